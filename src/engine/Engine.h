@@ -1,0 +1,46 @@
+// The text engine: pure functions on UTF-16 text. No Qt, no globals, no I/O.
+// Positions and lengths count 16-bit units; a line break is CR LF.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// What the Cleanse command reads off the main window, handed to CleanseText.
+struct CleanseOptions {
+    bool RemoveEnabled = false;
+    std::u16string RemoveCharacter;
+    bool RemoveDoubleSpaces = false;
+    bool ReplaceEnabled = false;
+    std::u16string ReplaceCharacter;
+    std::u16string WithCharacter;
+    bool Reflow = false;
+    bool CaseSensitive = false;
+};
+
+// The whole cleansing pipeline: removal, double spaces, line edges,
+// replacement, reflow, line edges again.
+std::u16string CleanseText(std::u16string_view text, const CleanseOptions &options);
+
+// Rejoins hard-wrapped lines, keeping paragraph ends after a sentence end.
+std::u16string ReflowText(std::u16string_view text);
+
+// The backward scan that joins wrapped lines (used by ReflowText and
+// FormatParagraphs).
+std::u16string JoinWrappedLines(std::u16string_view text);
+
+// Position in the case dialog's list. Any other value converts nothing.
+enum class CaseMode : std::int16_t { Proper = 0, ProperAllWords = 1, Lower = 2, Upper = 3 };
+
+// Sentence case with the " i ", " i'", " mr.", " mrs." fixes.
+std::u16string ChangeCase(std::u16string_view text);
+
+// The one dispatch used by the case dialog's preview and by Apply.
+std::u16string ConvertCase(std::u16string_view text, CaseMode mode);
+
+// Re-paragraphs the text: blankLines (0..10) empty lines between paragraphs,
+// indent (0..10) spaces before each.
+std::u16string FormatParagraphs(std::u16string_view text, int blankLines, int indent);
+
+// Removes U+0020 from both ends (never tabs or line breaks).
+std::u16string_view TrimSpaces(std::u16string_view text);
