@@ -1,0 +1,200 @@
+// Differential fuzzer: every engine function against the literal reference implementation in
+// tests/engine. Any difference prints the case as C++ literals, ready to paste into a test
+// table, and traps.
+//
+// Input layout (missing bytes read as 0):
+//   byte 0      flags: bit 0 RemoveEnabled, 1 RemoveDoubleSpaces, 2 ReplaceEnabled, 3 Reflow,
+//               4 CaseSensitive, bits 5-6 text style (see Style)
+//   byte 1      blank lines for FormatParagraphs, taken modulo 11
+//   byte 2      indent for FormatParagraphs, taken modulo 11
+//   byte 3      an extra CaseMode value (signed), besides the four real modes
+//   then three short texts: RemoveCharacter, ReplaceCharacter, WithCharacter, each a length
+//   byte (modulo kMaxOptionSymbols + 1) and that many symbols
+//   the rest    the text, cut at kMaxTextUnits units so the slow reference keeps up
+#include "Engine.h"
+#include "Reference.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace
+{
+
+constexpr std::size_t kMaxTextUnits = 2000;
+constexpr std::size_t kMaxOptionSymbols = 8;
+
+enum class Style {
+    Alphabet, // one byte picks an entry of kAlphabet (two of the four style values)
+    Latin1,   // one byte is one unit, so dictionary words and plain ASCII mutate well
+    Utf16,    // two bytes (little-endian) are one unit: anything at all, lone surrogates too
+};
+
+// The pieces the engine treats specially, and the case-mapping traps around them.
+constexpr std::u16string_view kAlphabet[] = {
+    u">",     u" ",     u"  ",       u"\r\n",       u"\r",         u"\n",     u".",      u"?",
+    u":",     u"!",     u"*",        u"'",          u"\"",         u",",      u"#~2~#",  u"#~4~#",
+    u"#~5~#", u"#~6~#", u"#~7~#",    u"#~3~#",      u"#~",         u"~#",     u"#",      u"~",
+    u"2",     u"CRLF",  u"crlf",     u"CR",         u"LF",         u"a",      u"A",      u"b",
+    u"e",     u"x",     u"Z",        u"i",          u" i ",        u" i'",    u"mr.",    u" mr.",
+    u" mrs.", u" MRS.", u"I",        u"\t",         u"\v",         u"\f",     u"\0"sv,   u"é",
+    u"É",     u"ß",     u"\u1E9E",   u"\u01C5",     u"\u017F",     u"\u212A", u"\u0130", u"\u0131",
+    u"σ",     u"Σ",     u"ς",        u"\U00010400", u"\U00010428", u"\xD801", u"\xDC00", u"\u00A0",
+    u"-",     u"> > ",  u"\r\n\r\n", u".\r\n\r\n",  u"?\r\n",      u"\r\n>",  u"\r\n ",  u"word",
+};
+
+class Reader
+{
+  public:
+    Reader(const std::uint8_t *data, std::size_t size) : data_(data), size_(size) {}
+
+    bool empty() const { return pos_ >= size_; }
+    std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+
+    // Appends one symbol of the given style to `out`.
+    void symbol(Style style, std::u16string &out)
+    {
+        switch (style) {
+        case Style::Alphabet:
+            out += kAlphabet[byte() % std::size(kAlphabet)];
+            break;
+        case Style::Latin1:
+            out += static_cast<char16_t>(byte());
+            break;
+        case Style::Utf16: {
+            const unsigned lo = byte();
+            const unsigned hi = byte();
+            out += static_cast<char16_t>(lo | (hi << 8));
+            break;
+        }
+        }
+    }
+
+    std::u16string shortText(Style style)
+    {
+        std::u16string s;
+        for (std::size_t n = byte() % (kMaxOptionSymbols + 1); n > 0; --n)
+            symbol(style, s);
+        return s;
+    }
+
+  private:
+    const std::uint8_t *data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+// The text as a C++ literal: printable ASCII as it is, the rest escaped. Surrogates cannot be
+// written as \u escapes, so they close the literal and continue in the next one.
+std::string literal(std::u16string_view s)
+{
+    std::string out = "u\"";
+    char buf[16];
+    for (char16_t c : s) {
+        if (c == u'\\' || c == u'"') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == u'\r') {
+            out += "\\r";
+        } else if (c == u'\n') {
+            out += "\\n";
+        } else if (c == u'\t') {
+            out += "\\t";
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            std::snprintf(buf, sizeof buf, "\\x%04X\" u\"", static_cast<unsigned>(c));
+            out += buf;
+        } else {
+            std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(c));
+            out += buf;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+struct Case {
+    CleanseOptions options;
+    int blankLines = 0;
+    int indent = 0;
+    CaseMode extraMode = CaseMode::Proper;
+    std::u16string text;
+};
+
+void report(const Case &c, const std::string &function, std::u16string_view expected,
+            std::u16string_view actual)
+{
+    const CleanseOptions &o = c.options;
+    std::fprintf(stderr,
+                 "\n==== engine and reference differ in %s\n"
+                 "text:     %s\n"
+                 "options:  RemoveEnabled=%d RemoveCharacter=%s RemoveDoubleSpaces=%d\n"
+                 "          ReplaceEnabled=%d ReplaceCharacter=%s WithCharacter=%s\n"
+                 "          Reflow=%d CaseSensitive=%d\n"
+                 "numbers:  blankLines=%d indent=%d extra CaseMode=%d\n"
+                 "reference: %s\n"
+                 "engine:    %s\n",
+                 function.c_str(), literal(c.text).c_str(), o.RemoveEnabled,
+                 literal(o.RemoveCharacter).c_str(), o.RemoveDoubleSpaces, o.ReplaceEnabled,
+                 literal(o.ReplaceCharacter).c_str(), literal(o.WithCharacter).c_str(), o.Reflow,
+                 o.CaseSensitive, c.blankLines, c.indent, static_cast<int>(c.extraMode),
+                 literal(expected).c_str(), literal(actual).c_str());
+    std::fflush(stderr);
+    __builtin_trap();
+}
+
+void check(const Case &c, const std::string &function, std::u16string_view expected,
+           std::u16string_view actual)
+{
+    if (expected != actual)
+        report(c, function, expected, actual);
+}
+
+Case decode(const std::uint8_t *data, std::size_t size)
+{
+    Reader in(data, size);
+    Case c;
+    const std::uint8_t flags = in.byte();
+    c.options.RemoveEnabled = flags & 0x01;
+    c.options.RemoveDoubleSpaces = flags & 0x02;
+    c.options.ReplaceEnabled = flags & 0x04;
+    c.options.Reflow = flags & 0x08;
+    c.options.CaseSensitive = flags & 0x10;
+    const unsigned styleBits = (flags >> 5) & 0x03;
+    const Style style = styleBits == 2   ? Style::Latin1
+                        : styleBits == 3 ? Style::Utf16
+                                         : Style::Alphabet;
+    c.blankLines = in.byte() % 11;
+    c.indent = in.byte() % 11;
+    c.extraMode = static_cast<CaseMode>(static_cast<std::int8_t>(in.byte()));
+    c.options.RemoveCharacter = in.shortText(style);
+    c.options.ReplaceCharacter = in.shortText(style);
+    c.options.WithCharacter = in.shortText(style);
+    while (!in.empty() && c.text.size() < kMaxTextUnits)
+        in.symbol(style, c.text);
+    return c;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const Case c = decode(data, size);
+    const std::u16string_view t = c.text;
+
+    check(c, "CleanseText", reference::CleanseText(t, c.options), CleanseText(t, c.options));
+    check(c, "ReflowText", reference::ReflowText(t), ReflowText(t));
+    check(c, "JoinWrappedLines", reference::JoinWrappedLines(t), JoinWrappedLines(t));
+    check(c, "ChangeCase", reference::ChangeCase(t), ChangeCase(t));
+    for (CaseMode mode : {CaseMode::Proper, CaseMode::ProperAllWords, CaseMode::Lower,
+                          CaseMode::Upper, c.extraMode})
+        check(c, "ConvertCase mode " + std::to_string(static_cast<int>(mode)),
+              reference::ConvertCase(t, mode), ConvertCase(t, mode));
+    check(c, "FormatParagraphs", reference::FormatParagraphs(t, c.blankLines, c.indent),
+          FormatParagraphs(t, c.blankLines, c.indent));
+    return 0;
+}
