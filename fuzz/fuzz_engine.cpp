@@ -24,6 +24,8 @@
 namespace
 {
 
+using namespace std::string_view_literals;
+
 constexpr std::size_t kMaxTextUnits = 2000;
 constexpr std::size_t kMaxOptionSymbols = 8;
 
