@@ -1,0 +1,89 @@
+#include "CaseFold.h"
+
+#include <array>
+#include <memory>
+
+#include <unicode/uchar.h>
+
+namespace casefold
+{
+namespace
+{
+
+// A mapping that would move a code point in or out of the BMP would change the
+// text's length, so such a code point keeps its own form.
+char32_t SameWidth(char32_t original, UChar32 mapped)
+{
+    if (IsSurrogate(original))
+        return original;
+    const bool wasBmp = original < 0x10000;
+    const bool isBmp = char32_t(mapped) < 0x10000;
+    return wasBmp == isBmp ? char32_t(mapped) : original;
+}
+
+struct Tables {
+    std::array<char16_t, 0x10000> fold{};
+    std::array<bool, 0x10000> unique{};
+
+    Tables()
+    {
+        std::array<unsigned char, 0x10000> preimages{};
+        for (char32_t u = 0; u < 0x10000; ++u) {
+            fold[u] = char16_t(Fold(u));
+            if (preimages[fold[u]] < 2)
+                ++preimages[fold[u]];
+        }
+        for (char32_t u = 0; u < 0x10000; ++u)
+            unique[u] = !IsSurrogate(u) && fold[u] == u && preimages[u] == 1;
+    }
+};
+
+const Tables &GetTables()
+{
+    static const auto tables = std::make_unique<Tables>();
+    return *tables;
+}
+
+} // namespace
+
+char32_t Upper(char32_t c)
+{
+    return SameWidth(c, u_toupper(UChar32(c)));
+}
+char32_t Lower(char32_t c)
+{
+    return SameWidth(c, u_tolower(UChar32(c)));
+}
+char32_t Fold(char32_t c)
+{
+    return SameWidth(c, u_foldCase(UChar32(c), U_FOLD_CASE_DEFAULT));
+}
+
+std::u16string FoldText(std::u16string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const CodePoint cp = CodePointAt(text, i);
+        AppendCodePoint(out, Fold(cp.value));
+        i += cp.length;
+    }
+    return out;
+}
+
+bool CaseBlindEqual(std::u16string_view a, std::u16string_view b)
+{
+    return a.size() == b.size() && FoldText(a) == FoldText(b);
+}
+
+const char16_t *BmpFoldTable()
+{
+    return GetTables().fold.data();
+}
+
+bool IsFoldUnique(char16_t u)
+{
+    return GetTables().unique[u];
+}
+
+} // namespace casefold
