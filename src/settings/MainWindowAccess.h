@@ -1,0 +1,45 @@
+// What the dialogs and the settings need of the main window, without including
+// it: the document (the whole text of the active text box), the revert history,
+// the check marks of its Options menu, the font of the document boxes and its
+// skin control. The main window implements it; tests can fake it.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QWidget;
+class Skin;
+
+class MainWindowAccess {
+public:
+    enum class Mark { ViewWrapped, StayOnTop, ReflowText, RemoveDoubleSpaces };
+
+    virtual ~MainWindowAccess() = default;
+
+    // The window that owns the dialogs and that Stay On Top applies to.
+    virtual QWidget *mainWindow() = 0;
+
+    // The whole text of the active text box with CR LF line breaks.
+    virtual QString documentText() const = 0;
+    // Makes text (CR LF, LF or CR line breaks) the whole text of the active box.
+    virtual void setDocumentText(const QString &text) = 0;
+    // Saves text as the newest revert entry (before a command replaces the text).
+    virtual void pushRevert(const QString &text) = 0;
+
+    virtual bool isChecked(Mark mark) const = 0;
+    // Sets the check mark only; the menu item's own handling does not run,
+    // except that the view follows ViewWrapped and the window's topmost state
+    // follows StayOnTop when they change.
+    virtual void setChecked(Mark mark, bool checked) = 0;
+
+    // Font of txtContent; setting it changes both document boxes.
+    virtual QFont documentFont() const = 0;
+    virtual void setDocumentFont(const QFont &font) = 0;
+
+    // The main window's skin control (Skin1).
+    virtual Skin &mainSkin() = 0;
+
+    // The paragraph formatting command: trims, saves a revert entry, formats
+    // the active box with blankLines (0..10) and indent (0..10).
+    virtual void formatParagraphs(int blankLines, int indent) = 0;
+};
