@@ -10,8 +10,9 @@
 class QWidget;
 class Skin;
 
-class MainWindowAccess {
-public:
+class MainWindowAccess
+{
+  public:
     enum class Mark { ViewWrapped, StayOnTop, ReflowText, RemoveDoubleSpaces };
 
     virtual ~MainWindowAccess() = default;
