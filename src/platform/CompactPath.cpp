@@ -75,7 +75,9 @@ QString compactPath(const QString &path, const QFont &font, int widthPx)
 
     if (folderEnds.size() < 2) {
         // No folder between the first one and the name: shorten the text itself.
-        const qsizetype half = (n + 1) / 2;
+        qsizetype half = (n + 1) / 2;
+        if (path[half - 1].isHighSurrogate())
+            ++half;
         return shortenMiddle(path.left(half), path.mid(half), metrics, widthPx);
     }
 
