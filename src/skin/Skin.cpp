@@ -1,0 +1,127 @@
+#include "Skin.h"
+
+#include "AppError.h"
+#include "SkinFile.h"
+#include "SkinStyle.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QRadioButton>
+#include <QWidget>
+
+namespace
+{
+
+// Our part of a window's style sheet starts here; whatever stands before it is
+// the window's own and is kept.
+const QString kSheetMarker = QStringLiteral("\n/* tidewell-skin */\n");
+
+// Where a widget keeps the palette it had before it was first skinned, so that
+// a later skin starts from it again instead of from the previous skin.
+constexpr const char *kOwnPalette = "_tidewell_skin_own_palette";
+
+std::int32_t errorNumber(SkinFault fault)
+{
+    switch (fault) {
+    case SkinFault::NotFound:
+        return Skin::kErrFileNotFound;
+    case SkinFault::CannotRead:
+        return Skin::kErrFileAccess;
+    case SkinFault::Invalid:
+    case SkinFault::None:
+        break;
+    }
+    return Skin::kErrInvalidSkin;
+}
+
+QString describe(const QString &path, const SkinReadResult &r)
+{
+    if (path.isEmpty())
+        return QStringLiteral("No skin file was named");
+    const QString file = QStringLiteral("Skin file \"%1\"").arg(QDir::toNativeSeparators(path));
+    if (r.line > 0)
+        return QStringLiteral("%1, line %2: %3").arg(file).arg(r.line).arg(r.problem);
+    return QStringLiteral("%1: %2").arg(file, r.problem);
+}
+
+// The palette a widget had of its own before it was first skinned. Only the
+// roles the program set itself are in its resolve mask.
+QPalette ownPalette(QWidget *w)
+{
+    QVariant own = w->property(kOwnPalette);
+    if (!own.isValid()) {
+        own = QVariant::fromValue(w->palette());
+        w->setProperty(kOwnPalette, own);
+    }
+    return own.value<QPalette>();
+}
+
+// Gives the widget and its controls the inherited palette, keeping the roles
+// each one set itself, the way Qt hands a palette down when no style sheet is
+// in the way. Style sheets stop that hand-down, so it is done here once, and
+// each widget holds its palette as its own. Other windows below this one (the
+// dialogs it owns) are left alone: they take their own skin. Popups such as
+// menus belong to the window.
+void dressTree(QWidget *w, const QPalette &inherited)
+{
+    const QPalette own = ownPalette(w);
+    QPalette p = own.resolve(inherited);
+    p.setResolveMask(own.resolveMask() | inherited.resolveMask());
+    if ((qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) &&
+        !(own.resolveMask() & (QPalette::ResolveMask(1) << QPalette::Window))) {
+        // Styles such as Fusion outline the box with the Window colour darkened;
+        // on a dark skin that outline vanishes. This makes it the frame colour.
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            p.setColor(g, QPalette::Window, p.color(g, QPalette::Mid).lighter(140));
+    }
+    w->setPalette(p);
+
+    for (QObject *child : w->children()) {
+        auto *c = qobject_cast<QWidget *>(child);
+        if (!c || (c->isWindow() && c->windowType() != Qt::Popup && c->windowType() != Qt::ToolTip))
+            continue;
+        dressTree(c, p);
+    }
+}
+
+} // namespace
+
+Skin::Skin(QObject *parent) : QObject(parent) {}
+
+Skin::~Skin() = default;
+
+void Skin::LoadSkin(const QString &path)
+{
+    SkinReadResult result = readSkinFile(path);
+    if (!result.skin)
+        throw AppError(errorNumber(result.fault), "tidewell.Skin",
+                       describe(path, result).toStdString());
+    m_data = std::make_unique<SkinData>(std::move(*result.skin));
+}
+
+void Skin::ApplySkin(QWidget *window)
+{
+    if (!window || !m_data)
+        return;
+
+    QString sheet = window->styleSheet();
+    if (const qsizetype at = sheet.indexOf(kSheetMarker); at >= 0)
+        sheet.truncate(at);
+    // Taking the style sheet away first lets every widget give back the palette
+    // the previous sheet fixed on it, so nothing of an earlier skin stays.
+    window->setStyleSheet(QString());
+
+    dressTree(window, skinPalette(*m_data));
+
+    window->setStyleSheet(sheet + kSheetMarker + skinStyleSheet(*m_data));
+}
+
+bool Skin::isLoaded() const
+{
+    return m_data != nullptr;
+}
+
+QString Skin::skinName() const
+{
+    return m_data ? m_data->name : QString();
+}
