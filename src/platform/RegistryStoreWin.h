@@ -1,0 +1,8 @@
+// The real registry, through the platform's registry functions (Windows only).
+#pragma once
+
+#include "RegistryStore.h"
+
+#include <memory>
+
+std::unique_ptr<RegistryStore> createWindowsRegistryStore();
