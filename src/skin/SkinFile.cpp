@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -118,16 +119,17 @@ bool isAsciiName(const QString &s)
     return true;
 }
 
-// Accepts plain decimal digits only: no sign, no unit, no blanks inside.
+// Accepts plain decimal digits only: no sign, no unit, no blanks inside. A
+// long run of digits stands for "too large" rather than overflowing.
 std::optional<int> parseSmallNumber(const QString &s)
 {
-    if (s.isEmpty() || s.size() > 6)
+    if (s.isEmpty())
         return std::nullopt;
     int n = 0;
     for (QChar c : s) {
         if (c < u'0' || c > u'9')
             return std::nullopt;
-        n = n * 10 + (c.unicode() - u'0');
+        n = std::min(n * 10 + (c.unicode() - u'0'), 1000000);
     }
     return n;
 }
@@ -239,7 +241,8 @@ SkinReadResult parseSkinText(QByteArrayView bytes)
         if (raw.endsWith('\r'))
             raw.chop(1);
 
-        QStringDecoder decoder(QStringDecoder::Utf8);
+        // Stateless: a sequence cut off at the end of the line is an error too.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString line = decoder.decode(raw);
         if (decoder.hasError())
             return invalid(lineNo, QStringLiteral("the text is not valid UTF-8"));
