@@ -147,6 +147,11 @@ struct BadHive {
     int line;
 };
 
+void PrintTo(const BadHive &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
 class RegistryHiveRefuses : public testing::TestWithParam<BadHive>
 {
 };
