@@ -14,12 +14,15 @@
 #include "Engine.h"
 #include "Reference.h"
 
+#include <unicode/uchar.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace
 {
@@ -28,6 +31,13 @@ using namespace std::string_view_literals;
 
 constexpr std::size_t kMaxTextUnits = 2000;
 constexpr std::size_t kMaxOptionSymbols = 8;
+// The replacement stage may make 1001 passes, and a replacement that holds the sought text
+// case-blind (but not exactly) grows the text on every pass, exponentially for "a" -> "AA".
+// The reference rescans the whole text per pass, so CleanseText gets a shorter text, or no
+// replacement at all, when the stage would cost more than this many unit comparisons.
+constexpr std::size_t kReplacementBudget = 200'000;
+// A case-blind comparison in the reference folds both sides; count it as this many exact ones.
+constexpr std::size_t kCaseBlindCost = 8;
 
 enum class Style {
     Alphabet, // one byte picks an entry of kAlphabet (two of the four style values)
@@ -125,6 +135,8 @@ struct Case {
     int indent = 0;
     CaseMode extraMode = CaseMode::Proper;
     std::u16string text;
+    // The text for CleanseText: `text`, cut down when the replacement stage would be too slow.
+    std::u16string cleanseText;
 };
 
 void report(const Case &c, const std::string &function, std::u16string_view expected,
@@ -134,17 +146,19 @@ void report(const Case &c, const std::string &function, std::u16string_view expe
     std::fprintf(stderr,
                  "\n==== engine and reference differ in %s\n"
                  "text:     %s\n"
+                 "cleanse:  %s\n"
                  "options:  RemoveEnabled=%d RemoveCharacter=%s RemoveDoubleSpaces=%d\n"
                  "          ReplaceEnabled=%d ReplaceCharacter=%s WithCharacter=%s\n"
                  "          Reflow=%d CaseSensitive=%d\n"
                  "numbers:  blankLines=%d indent=%d extra CaseMode=%d\n"
                  "reference: %s\n"
                  "engine:    %s\n",
-                 function.c_str(), literal(c.text).c_str(), o.RemoveEnabled,
-                 literal(o.RemoveCharacter).c_str(), o.RemoveDoubleSpaces, o.ReplaceEnabled,
-                 literal(o.ReplaceCharacter).c_str(), literal(o.WithCharacter).c_str(), o.Reflow,
-                 o.CaseSensitive, c.blankLines, c.indent, static_cast<int>(c.extraMode),
-                 literal(expected).c_str(), literal(actual).c_str());
+                 function.c_str(), literal(c.text).c_str(), literal(c.cleanseText).c_str(),
+                 o.RemoveEnabled, literal(o.RemoveCharacter).c_str(), o.RemoveDoubleSpaces,
+                 o.ReplaceEnabled, literal(o.ReplaceCharacter).c_str(),
+                 literal(o.WithCharacter).c_str(), o.Reflow, o.CaseSensitive, c.blankLines,
+                 c.indent, static_cast<int>(c.extraMode), literal(expected).c_str(),
+                 literal(actual).c_str());
     std::fflush(stderr);
     __builtin_trap();
 }
@@ -154,6 +168,91 @@ void check(const Case &c, const std::string &function, std::u16string_view expec
 {
     if (expected != actual)
         report(c, function, expected, actual);
+}
+
+std::u16string withLineBreaks(std::u16string_view s)
+{
+    std::u16string out;
+    for (std::size_t i = 0; i < s.size();) {
+        if (s.substr(i, 4) == u"CRLF") {
+            out += u"\r\n";
+            i += 4;
+        } else {
+            out += s[i++];
+        }
+    }
+    return out;
+}
+
+std::u16string foldUnits(std::u16string_view s)
+{
+    std::u16string out(s);
+    for (char16_t &c : out)
+        c = static_cast<char16_t>(u_foldCase(c, U_FOLD_CASE_DEFAULT));
+    return out;
+}
+
+// About how many unit comparisons the reference spends in the replacement stage on `text` (the
+// text as stage 8 receives it): the text's length summed over the passes, found by running the
+// passes the quick way. Folding unit by unit is close enough for a budget. Stops counting once
+// past the budget.
+std::size_t replacementWork(std::u16string text, const CleanseOptions &o)
+{
+    const std::u16string sought = withLineBreaks(o.ReplaceCharacter);
+    const std::u16string with = withLineBreaks(o.WithCharacter);
+    if (sought.empty())
+        return 0;
+    const auto key = [&o](std::u16string_view t) {
+        return o.CaseSensitive ? std::u16string(t) : foldUnits(t);
+    };
+    const std::size_t cost = (o.CaseSensitive ? 1 : kCaseBlindCost) * sought.size();
+    const std::u16string soughtKey = key(sought);
+    std::size_t work = 0;
+    for (int pass = 0; pass < 1001; ++pass) {
+        const std::u16string textKey = key(text);
+        std::size_t at = textKey.find(soughtKey);
+        if (at == std::u16string::npos)
+            break;
+        // The search before the pass and the pass itself.
+        work += 2 * text.size() * cost;
+        if (work > kReplacementBudget || text.size() > kReplacementBudget)
+            return work;
+        std::u16string next;
+        std::size_t from = 0;
+        for (; at != std::u16string::npos; at = textKey.find(soughtKey, from)) {
+            next.append(text, from, at - from);
+            next += with;
+            from = at + sought.size();
+        }
+        next.append(text, from);
+        if (with.find(sought) != std::u16string::npos)
+            break;
+        if (next == text) // the remaining passes change nothing and cost the same
+            return work + 2 * text.size() * cost * static_cast<std::size_t>(1000 - pass);
+        text = std::move(next);
+    }
+    return work;
+}
+
+// Cuts the CleanseText input down until its replacement stage fits the budget; drops the stage
+// when even a short text does not.
+void boundReplacement(Case &c)
+{
+    c.cleanseText = c.text;
+    if (!c.options.ReplaceEnabled)
+        return;
+    // Stages 1 to 7 alone, which the engine gives with replacement and reflow off (stage 10
+    // finds nothing after them).
+    CleanseOptions before = c.options;
+    before.ReplaceEnabled = false;
+    before.Reflow = false;
+    while (replacementWork(CleanseText(c.cleanseText, before), c.options) > kReplacementBudget) {
+        if (c.cleanseText.size() <= 8) {
+            c.options.ReplaceEnabled = false;
+            return;
+        }
+        c.cleanseText.resize(c.cleanseText.size() / 2);
+    }
 }
 
 Case decode(const std::uint8_t *data, std::size_t size)
@@ -178,6 +277,7 @@ Case decode(const std::uint8_t *data, std::size_t size)
     c.options.WithCharacter = in.shortText(style);
     while (!in.empty() && c.text.size() < kMaxTextUnits)
         in.symbol(style, c.text);
+    boundReplacement(c);
     return c;
 }
 
@@ -188,7 +288,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Case c = decode(data, size);
     const std::u16string_view t = c.text;
 
-    check(c, "CleanseText", reference::CleanseText(t, c.options), CleanseText(t, c.options));
+    check(c, "CleanseText", reference::CleanseText(c.cleanseText, c.options),
+          CleanseText(c.cleanseText, c.options));
     check(c, "ReflowText", reference::ReflowText(t), ReflowText(t));
     check(c, "JoinWrappedLines", reference::JoinWrappedLines(t), JoinWrappedLines(t));
     check(c, "ChangeCase", reference::ChangeCase(t), ChangeCase(t));
