@@ -247,6 +247,9 @@ SkinReadResult parseSkinText(QByteArrayView bytes)
         if (decoder.hasError())
             return invalid(lineNo, QStringLiteral("the text is not valid UTF-8"));
         for (QChar c : line) {
+            if (c == u'\r')
+                return invalid(lineNo, QStringLiteral("a carriage return inside a line; line "
+                                                      "breaks must be LF or CR LF"));
             if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7f)
                 return invalid(
                     lineNo,

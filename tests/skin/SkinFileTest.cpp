@@ -181,6 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"not_utf8", withLine(2, "name = Caf\xe9"), 2, "not valid UTF-8"},
         BadLine{"nul_byte", withLine(2, QByteArray("name = a\0b", 10)), 2,
                 "control character U+0000"},
+        BadLine{"old_mac_line_breaks", QByteArray(kBase).replace('\n', '\r'), 1,
+                "line breaks must be LF or CR LF"},
         BadLine{"missing_keys", withLine(11, "").replace("frame = #a0a0a0\n", ""), 3,
                 "section [colors] lacks \"link\", \"frame\""},
         BadLine{"missing_name", withLine(2, "author = Someone"), 1,
