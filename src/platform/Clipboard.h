@@ -5,8 +5,9 @@
 
 #include <optional>
 
-class Clipboard {
-public:
+class Clipboard
+{
+  public:
     virtual ~Clipboard() = default;
     // The clipboard's plain text with CR LF line breaks; an empty text when the
     // clipboard holds no text; nullopt when the clipboard cannot be read.
@@ -17,8 +18,9 @@ public:
 };
 
 // The system clipboard through QClipboard.
-class SystemClipboard final : public Clipboard {
-public:
+class SystemClipboard final : public Clipboard
+{
+  public:
     std::optional<QString> text() override;
     bool setText(const QString &crlfText) override;
 };

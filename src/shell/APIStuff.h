@@ -7,8 +7,9 @@
 class Desktop;
 class QWidget;
 
-class APIStuff {
-public:
+class APIStuff
+{
+  public:
     // mainWindow supplies the font that CompactPathToFit measures with.
     APIStuff(Desktop &desktop, QWidget *mainWindow) : m_desktop(desktop), m_mainWindow(mainWindow)
     {
@@ -23,9 +24,8 @@ public:
 
     // Hands a document or address to the shell. Returns the shell's result:
     // > 32 success, <= 32 an error code. Reports nothing itself.
-    int ShellOpen(const QString &target, const QString &parameters = QString(),
-                  int showCommand = 1, const QString &directory = QString(),
-                  const QString &operation = QString());
+    int ShellOpen(const QString &target, const QString &parameters = QString(), int showCommand = 1,
+                  const QString &directory = QString(), const QString &operation = QString());
 
     // Shortens text to fit 96 % of the control's width (path ellipsis), keeps
     // the full text in the control's "Tag" property and, when shortened, in its
@@ -38,7 +38,7 @@ public:
 
     static constexpr unsigned DT_PATH_ELLIPSIS = 0x4000;
 
-private:
+  private:
     Desktop &m_desktop;
     QWidget *m_mainWindow;
 };
