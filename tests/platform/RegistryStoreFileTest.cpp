@@ -33,6 +33,18 @@ std::string readFile(const std::string &path)
     return text.str();
 }
 
+// The tests check what is stored, not how fast a disk flushes it: a folder in
+// memory, when the system has one, keeps the suite quick.
+QTemporaryDir privateFolder()
+{
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable()) {
+        QTemporaryDir memory(QStringLiteral("/dev/shm/tidewell-test-XXXXXX"));
+        if (memory.isValid())
+            return memory;
+    }
+    return QTemporaryDir();
+}
+
 void writeFile(const std::string &path, std::string_view text)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -99,7 +111,7 @@ class RegistryStoreFileTest : public testing::Test
         return names;
     }
 
-    QTemporaryDir m_dir;
+    QTemporaryDir m_dir = privateFolder();
     std::string dir;
     std::string hkcu;
     std::vector<std::string> warnings;
@@ -345,14 +357,6 @@ TEST_F(RegistryStoreFileTest, AHiveThatIsNoFileIsLeftAlone)
 
 TEST_F(RegistryStoreFileTest, TwoProcessesWritingAtOnceLoseNothing)
 {
-    // What is tested is the locking, not the disk: in memory, when there is a
-    // memory file system, the flushes of 600 writes cost nothing.
-    QTemporaryDir memory(QStringLiteral("/dev/shm/tidewell-test-XXXXXX"));
-    if (memory.isValid()) {
-        dir = memory.path().toStdString();
-        store = std::make_unique<FileRegistryStore>(
-            dir, [this](const std::string &m) { warnings.push_back(m); });
-    }
     constexpr int kValues = 300;
     pid_t children[2];
     for (int child = 0; child < 2; ++child) {

@@ -5,6 +5,7 @@
 #include "RegistryStore.h"
 #include "Variant.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,18 @@
 #include <functional>
 #include <ostream>
 #include <sstream>
+
+// The tests check what is stored, not how fast a disk flushes it: a folder in
+// memory, when the system has one, keeps the suite quick.
+inline QTemporaryDir privateFolder()
+{
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable()) {
+        QTemporaryDir memory(QStringLiteral("/dev/shm/tidewell-test-XXXXXX"));
+        if (memory.isValid())
+            return memory;
+    }
+    return QTemporaryDir();
+}
 
 inline void PrintTo(const Variant &v, std::ostream *os)
 {
@@ -159,7 +172,7 @@ class RegistryFixture : public testing::Test
         return text.str();
     }
 
-    QTemporaryDir m_dir;
+    QTemporaryDir m_dir = privateFolder();
     std::string dir;
     std::vector<std::string> warnings;
     std::unique_ptr<RegistryStore> real;
