@@ -1,12 +1,38 @@
 // Entry point: a command-line mode when a verb is given, else the window.
+//
+// Two environment variables serve scripts/screenshots.sh:
+//   TIDEWELL_SKIN=none | <file.skn>   start unskinned, or in that skin
+//   TIDEWELL_SCREENSHOT=<file.png>    save the window as a picture once it
+//                                     shows, then quit
 #include "CliMain.h"
+#include "Clipboard.h"
+#include "Desktop.h"
+#include "Messages.h"
+#include "frmMain.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QPixmap>
+#include <QTimer>
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace
+{
+
+std::optional<QString> skinFromEnvironment()
+{
+    const QString chosen = qEnvironmentVariable("TIDEWELL_SKIN");
+    if (chosen.isEmpty())
+        return std::nullopt;
+    if (chosen == QLatin1String("none"))
+        return QString();
+    return chosen;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -19,9 +45,23 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tidewell"));
     QApplication::setApplicationVersion(QStringLiteral(TIDEWELL_VERSION));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tidewell"));
-    window.resize(417, 342);
+
+    SystemClipboard clipboard;
+    MessageBoxes messages;
+    SystemDesktop desktop;
+    frmMain window(clipboard, messages, desktop, QCoreApplication::applicationDirPath(),
+                   skinFromEnvironment());
+    messages.setParent(&window);
     window.show();
+
+    const QString screenshot = qEnvironmentVariable("TIDEWELL_SCREENSHOT");
+    if (!screenshot.isEmpty()) {
+        QTimer::singleShot(500, &window, [&window, screenshot] {
+            const bool saved = window.grab().save(screenshot, "PNG");
+            if (!saved)
+                std::cerr << "tidewell: cannot save " << screenshot.toStdString() << '\n';
+            QApplication::exit(saved ? 0 : 1);
+        });
+    }
     return app.exec();
 }

@@ -1,0 +1,102 @@
+// Paste, Copy, Clear, Revert, "Paste, Cleanse && Copy" and drops.
+#include "frmMain.h"
+
+#include "Clipboard.h"
+#include "Desktop.h"
+#include "DocumentBox.h"
+#include "DocumentEdit.h"
+#include "Messages.h"
+#include "RevertHistory.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+namespace
+{
+
+// These commands skip a step that fails and go on with the next.
+template <class Step> void skipOnFailure(Step &&step)
+{
+    try {
+        step();
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
+void frmMain::paste()
+{
+    QPlainTextEdit *box = activeTextBox();
+    skipOnFailure([&] { PushRevert(DocumentBox::text(box)); });
+    // An unreadable clipboard leaves the box as it is; a clipboard without
+    // text empties it.
+    skipOnFailure([&] {
+        if (const std::optional<QString> text = m_clipboard.text())
+            DocumentBox::setText(box, *text);
+    });
+}
+
+void frmMain::pasteMenuCommand()
+{
+    QWidget *focus = focusWidget();
+    if (focus == txtChar || focus == txtR1 || focus == txtR2) {
+        auto *small = static_cast<QLineEdit *>(focus);
+        skipOnFailure([&] {
+            if (const std::optional<QString> text = m_clipboard.text())
+                small->setText(*text);
+        });
+        return;
+    }
+    paste();
+}
+
+void frmMain::CopyToClipBoard()
+{
+    // A clipboard that cannot be written is not reported.
+    skipOnFailure([&] { m_clipboard.setText(DocumentBox::text(activeTextBox())); });
+}
+
+void frmMain::clearDocument()
+{
+    QPlainTextEdit *box = activeTextBox();
+    skipOnFailure([&] { PushRevert(DocumentBox::text(box)); });
+
+    // The box deletes its own selection, so its undo (Ctrl+Z) brings the text back.
+    QTextCursor all = box->textCursor();
+    all.select(QTextCursor::Document);
+    box->setTextCursor(all);
+    APIStuff::EditClear(box);
+    QTextCursor caret = box->textCursor();
+    caret.clearSelection();
+    box->setTextCursor(caret);
+}
+
+void frmMain::revert()
+{
+    const std::optional<QString> entry = TakeRevertEntry();
+    if (!entry) {
+        m_messages.showMessage(MessageIcon::Information, QStringLiteral("Nothing to revert to."));
+        return;
+    }
+    DocumentBox::setText(activeTextBox(), *entry);
+}
+
+void frmMain::pasteCleanseCopy()
+{
+    paste();
+    // Let what is already waiting (a key press, a click) run before the cleanse.
+    QCoreApplication::processEvents();
+    cleanse();
+    CopyToClipBoard();
+    m_desktop.beep();
+}
+
+void frmMain::dropText(DocumentEdit *box, const QString &text)
+{
+    // Failures go back to the box, which then reports that nothing was done.
+    PushRevert(DocumentBox::text(box));
+    DocumentBox::setText(box, text);
+}

@@ -1,0 +1,161 @@
+// The main window: the document boxes, the Remove and Replace frame, the four
+// buttons, the menus, and the commands they start.
+#pragma once
+
+#include "APIStuff.h"
+#include "Engine.h"
+#include "MainLayout.h"
+#include "MainWindowAccess.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class Clipboard;
+class Desktop;
+class DocumentEdit;
+class Messages;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class Skin;
+class SkinLabel;
+
+class frmMain : public QMainWindow, public MainWindowAccess
+{
+    Q_OBJECT
+  public:
+    // programFolder holds skins/ and help/. skinFile: nullopt for the default
+    // skin of the program folder, an empty text for no skin, else a .skn file.
+    frmMain(Clipboard &clipboard, Messages &messages, Desktop &desktop, QString programFolder,
+            std::optional<QString> skinFile = std::nullopt, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // Where support requests go; named in the Cleanse failure message.
+    static QString supportAddress();
+
+    // The document box the commands work on: txtWrapped when View Wrapped is
+    // checked, else txtContent.
+    QPlainTextEdit *activeTextBox() const;
+    // True when the window wears a loaded skin (the skin labels show).
+    bool isSkinned() const { return m_skinned; }
+
+    // The commands. Each reads and writes the whole active text box.
+    void paste();
+    void pasteMenuCommand();
+    void CopyToClipBoard();
+    void clearDocument();
+    void revert();
+    void pasteCleanseCopy();
+    void cleanse();
+
+    // The engine call behind Cleanse; tests substitute one that fails.
+    using CleanseFunction =
+        std::function<std::u16string(std::u16string_view, const CleanseOptions &)>;
+    void setCleanseFunction(CleanseFunction function);
+
+    // MainWindowAccess
+    QWidget *mainWindow() override { return this; }
+    QString documentText() const override;
+    void setDocumentText(const QString &text) override;
+    void pushRevert(const QString &text) override;
+    bool isChecked(Mark mark) const override;
+    void setChecked(Mark mark, bool checked) override;
+    QFont documentFont() const override;
+    void setDocumentFont(const QFont &font) override;
+    Skin &mainSkin() override { return *Skin1; }
+    void formatParagraphs(int blankLines, int indent) override;
+
+    // The controls, by the names the program and its tests use.
+    DocumentEdit *txtContent = nullptr;
+    DocumentEdit *txtWrapped = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QCheckBox *chkRemove = nullptr;
+    QLineEdit *txtChar = nullptr;
+    QLabel *Label2 = nullptr;
+    SkinLabel *Label1 = nullptr;
+    QCheckBox *chkReplace = nullptr;
+    QLineEdit *txtR1 = nullptr;
+    QLabel *Label3 = nullptr;
+    SkinLabel *SkinLabel2 = nullptr;
+    QLineEdit *txtR2 = nullptr;
+    QPushButton *Command1 = nullptr; // Cleanse
+    QPushButton *Command2 = nullptr; // Paste
+    QPushButton *Command3 = nullptr; // Copy
+    QPushButton *Command4 = nullptr; // Clear
+    Skin *Skin1 = nullptr;
+
+    QMenu *mnuFile = nullptr;
+    QAction *mnuOpen = nullptr;
+    QAction *mnuSave = nullptr;
+    QAction *mnuDiv0 = nullptr;
+    QAction *mnuExit = nullptr;
+    QMenu *mnuAction = nullptr;
+    QAction *mnuPCC = nullptr;
+    QAction *mnuDiv1 = nullptr;
+    QAction *mnuPaste = nullptr;
+    QAction *mnuCleanup = nullptr;
+    QAction *mnuCopy = nullptr;
+    QAction *mnuDiv2 = nullptr;
+    QAction *mnuRevert = nullptr;
+    QAction *mnuClear = nullptr;
+    QMenu *mnuTools = nullptr;
+    QAction *mnuFixCharCase = nullptr;
+    QAction *mnuParagraph = nullptr;
+    QMenu *mnuOptions = nullptr;
+    QAction *mnuFont = nullptr;
+    QAction *mnuDiv9 = nullptr;
+    QAction *mnuReflow = nullptr;
+    QAction *mnuRemoveDoubleSpaces = nullptr;
+    QAction *mnuDiv8 = nullptr;
+    QAction *mnuWrap = nullptr;
+    QAction *mnuOnTop = nullptr;
+    QMenu *mnuHelp = nullptr;
+    QAction *mnuOnline = nullptr;
+    QAction *mnuDiv4 = nullptr;
+    QAction *mnuAbout = nullptr;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+  private:
+    void createControls();
+    void createMenus();
+    void applyFirstRunState();
+    void applyStartupSkin(const std::optional<QString> &skinFile);
+    void showSkinLabels(bool skinned);
+
+    // View and options
+    void toggleViewWrapped();
+    void showView(bool wrapped);
+    void toggleStayOnTop();
+    void removeClicked();
+    void replaceClicked();
+    void showHelpTopics();
+
+    // Layout: the client area in twips in, the controls placed in pixels.
+    void layoutControls();
+    double twipsPerPixelX() const;
+    double twipsPerPixelY() const;
+
+    void dropText(DocumentEdit *box, const QString &text);
+    CleanseOptions cleanseOptions() const;
+
+    Clipboard &m_clipboard;
+    Messages &m_messages;
+    Desktop &m_desktop;
+    APIStuff m_api;
+    QString m_programFolder;
+    MainLayout m_layout;
+    CleanseFunction m_cleanseText;
+    bool m_skinned = false;
+};

@@ -1,0 +1,91 @@
+// Stand-ins for the clipboard, the message boxes and the desktop services,
+// recording what the window asks of them into one shared log so that the order
+// of the steps can be checked.
+#pragma once
+
+#include "Clipboard.h"
+#include "Desktop.h"
+#include "Messages.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+struct EventLog {
+    QStringList entries;
+};
+
+class FakeClipboard final : public Clipboard
+{
+  public:
+    explicit FakeClipboard(EventLog &log) : m_log(log) {}
+
+    // nullopt: the clipboard cannot be read.
+    std::optional<QString> content = QString();
+    bool writable = true;
+
+    std::optional<QString> text() override
+    {
+        m_log.entries << QStringLiteral("clipboard read");
+        return content;
+    }
+    bool setText(const QString &crlfText) override
+    {
+        m_log.entries << QStringLiteral("clipboard set: ") + crlfText;
+        if (!writable)
+            return false;
+        content = crlfText;
+        return true;
+    }
+
+  private:
+    EventLog &m_log;
+};
+
+struct ShownMessage {
+    MessageIcon icon;
+    QString text;
+};
+
+class FakeMessages final : public Messages
+{
+  public:
+    explicit FakeMessages(EventLog &log) : m_log(log) {}
+    std::vector<ShownMessage> shown;
+
+    void showMessage(MessageIcon icon, const QString &text) override
+    {
+        m_log.entries << QStringLiteral("message: ") + text;
+        shown.push_back({icon, text});
+    }
+
+  private:
+    EventLog &m_log;
+};
+
+class FakeDesktop final : public Desktop
+{
+  public:
+    explicit FakeDesktop(EventLog &log) : m_log(log) {}
+
+    void setTopMost(QWidget *, bool onTop) override
+    {
+        m_log.entries << (onTop ? QStringLiteral("topmost on") : QStringLiteral("topmost off"));
+    }
+    int shellOpen(const QString &target, const QString &, int, const QString &,
+                  const QString &) override
+    {
+        m_log.entries << QStringLiteral("shell open: ") + target;
+        return 42;
+    }
+    void showHelp(const QString &file, QWidget *) override
+    {
+        m_log.entries << QStringLiteral("help: ") + file;
+    }
+    void beep() override { m_log.entries << QStringLiteral("beep"); }
+
+  private:
+    EventLog &m_log;
+};

@@ -1,0 +1,339 @@
+// The window as it opens: controls, menus, first-run state, skin, layout.
+#include "WindowFixture.h"
+
+#include "DocumentEdit.h"
+#include "Skin.h"
+#include "SkinLabel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <vector>
+
+namespace
+{
+
+template <class T> T *child(QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+TEST(Startup, FirstRunState)
+{
+    EventLog log;
+    FakeClipboard clipboard(log);
+    FakeMessages messages(log);
+    FakeDesktop desktop(log);
+    gAutoCopy = 1;
+    gCaseSensitive = 1;
+    frmMain window(clipboard, messages, desktop, QDir::tempPath() + QStringLiteral("/no-such"));
+
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tidewell"));
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_EQ(gAutoCopy, 0);
+    EXPECT_EQ(gCaseSensitive, 0);
+
+    EXPECT_TRUE(window.mnuWrap->isChecked());
+    EXPECT_EQ(window.activeTextBox(), window.txtWrapped);
+    EXPECT_FALSE(window.txtWrapped->isHidden());
+    EXPECT_TRUE(window.txtContent->isHidden());
+
+    EXPECT_TRUE(window.chkRemove->isChecked());
+    EXPECT_EQ(window.txtChar->text(), QStringLiteral(">"));
+    EXPECT_TRUE(window.txtChar->isEnabled());
+    EXPECT_TRUE(window.Label1->labelEnabled());
+
+    EXPECT_FALSE(window.chkReplace->isChecked());
+    EXPECT_TRUE(window.txtR1->text().isEmpty());
+    EXPECT_TRUE(window.txtR2->text().isEmpty());
+    EXPECT_FALSE(window.txtR1->isEnabled());
+    EXPECT_FALSE(window.txtR2->isEnabled());
+    EXPECT_FALSE(window.SkinLabel2->labelEnabled());
+
+    EXPECT_TRUE(window.mnuRemoveDoubleSpaces->isChecked());
+    EXPECT_TRUE(window.mnuReflow->isChecked());
+    EXPECT_FALSE(window.mnuOnTop->isChecked());
+    EXPECT_TRUE(log.entries.isEmpty()) << log.entries.join(u'\n').toStdString();
+}
+
+struct MenuItem {
+    const char *name;
+    QString caption; // "-" for a separator
+    QKeySequence shortcut;
+    bool checkable;
+};
+
+struct MenuCase {
+    const char *name;
+    QString caption;
+    std::vector<MenuItem> items;
+};
+
+class Menus : public WindowTest, public ::testing::WithParamInterface<MenuCase>
+{
+};
+
+TEST_P(Menus, ItemsInOrderWithCaptionsAndShortcuts)
+{
+    const MenuCase &expected = GetParam();
+    auto *menu = child<QMenu>(window.get(), expected.name);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->menuAction()->text(), expected.caption);
+
+    const QList<QAction *> actions = menu->actions();
+    ASSERT_EQ(static_cast<std::size_t>(actions.size()), expected.items.size());
+    for (std::size_t i = 0; i < expected.items.size(); ++i) {
+        const MenuItem &item = expected.items[i];
+        const QAction *action = actions[static_cast<qsizetype>(i)];
+        SCOPED_TRACE(item.name);
+        EXPECT_EQ(action->objectName(), QString::fromLatin1(item.name));
+        if (item.caption == QStringLiteral("-")) {
+            EXPECT_TRUE(action->isSeparator());
+            continue;
+        }
+        EXPECT_EQ(action->text(), item.caption);
+        EXPECT_EQ(action->shortcut(), item.shortcut);
+        EXPECT_EQ(action->isCheckable(), item.checkable);
+    }
+}
+
+const QKeySequence none;
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, Menus,
+    ::testing::Values(
+        MenuCase{"mnuFile",
+                 QStringLiteral("&File"),
+                 {{"mnuOpen", QStringLiteral("&Open"), none, false},
+                  {"mnuSave", QStringLiteral("&Save As"), none, false},
+                  {"mnuDiv0", QStringLiteral("-"), none, false},
+                  {"mnuExit", QStringLiteral("E&xit"), none, false}}},
+        MenuCase{
+            "mnuAction",
+            QStringLiteral("&Action"),
+            {{"mnuPCC", QStringLiteral("Paste, Cleanse && Copy"), QKeySequence(Qt::Key_F5), false},
+             {"mnuDiv1", QStringLiteral("-"), none, false},
+             {"mnuPaste", QStringLiteral("&Paste"), QKeySequence(Qt::Key_F2), false},
+             {"mnuCleanup", QStringLiteral("Clea&nse"), QKeySequence(Qt::Key_F3), false},
+             {"mnuCopy", QStringLiteral("&Copy"), QKeySequence(Qt::Key_F4), false},
+             {"mnuDiv2", QStringLiteral("-"), none, false},
+             {"mnuRevert", QStringLiteral("&Revert"), QKeySequence(Qt::Key_F9), false},
+             {"mnuClear", QStringLiteral("C&lear"), none, false}}},
+        MenuCase{"mnuTools",
+                 QStringLiteral("&Tools"),
+                 {{"mnuFixCharCase", QStringLiteral("&Change Character Case"), none, false},
+                  {"mnuParagraph", QStringLiteral("&Paragraph formatting"), none, false}}},
+        MenuCase{"mnuOptions",
+                 QStringLiteral("&Options"),
+                 {{"mnuFont", QStringLiteral("Setup Options"), none, false},
+                  {"mnuDiv9", QStringLiteral("-"), none, false},
+                  {"mnuReflow", QStringLiteral("Reflow Text"), none, true},
+                  {"mnuRemoveDoubleSpaces", QStringLiteral("Remove Double Spaces"), none, true},
+                  {"mnuDiv8", QStringLiteral("-"), none, false},
+                  {"mnuWrap", QStringLiteral("View Wrapped"), none, true},
+                  {"mnuOnTop", QStringLiteral("Stay On Top"), none, true}}},
+        MenuCase{"mnuHelp",
+                 QStringLiteral("&Help"),
+                 {{"mnuOnline", QStringLiteral("&Help Topics "), QKeySequence(Qt::Key_F1), false},
+                  {"mnuDiv4", QStringLiteral("-"), none, false},
+                  {"mnuAbout", QStringLiteral("&About"), none, false}}}),
+    [](const ::testing::TestParamInfo<MenuCase> &info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, MenuBarOrder)
+{
+    QStringList captions;
+    for (const QAction *action : window->menuBar()->actions())
+        captions << action->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("&File"), QStringLiteral("&Action"),
+                                     QStringLiteral("&Tools"), QStringLiteral("&Options"),
+                                     QStringLiteral("&Help")}));
+}
+
+struct FrameControl {
+    const char *name;
+    QString caption;
+    TwipsRect place;
+};
+
+class FrameControls : public WindowTest, public ::testing::WithParamInterface<FrameControl>
+{
+};
+
+// Inside the frame the places never change; a label may be wider than
+// designed when the substituted font needs it, never narrower.
+TEST_P(FrameControls, CaptionPlaceAndFont)
+{
+    const FrameControl &expected = GetParam();
+    auto *control = child<QWidget>(window->Frame1, expected.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->parentWidget(), window->Frame1);
+
+    QString caption;
+    if (auto *button = qobject_cast<QCheckBox *>(control))
+        caption = button->text();
+    else if (auto *label = qobject_cast<QLabel *>(control))
+        caption = label->text();
+    else if (auto *edit = qobject_cast<QLineEdit *>(control))
+        caption = edit->text();
+    EXPECT_EQ(caption, expected.caption);
+
+    const double tx = 1440.0 / window->logicalDpiX();
+    const double ty = 1440.0 / window->logicalDpiY();
+    const QRect designed = TwipsToPixels(expected.place, tx, ty);
+    EXPECT_EQ(control->pos(), designed.topLeft());
+    EXPECT_EQ(control->height(), designed.height());
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        EXPECT_GE(label->width(), designed.width());
+        EXPECT_GE(label->width(), label->sizeHint().width()) << "caption clipped";
+    } else {
+        EXPECT_EQ(control->width(), designed.width());
+    }
+    EXPECT_EQ(control->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_DOUBLE_EQ(control->font().pointSizeF(), 8.25);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, FrameControls,
+    ::testing::Values(FrameControl{"chkRemove", QStringLiteral("&Remove "), {120, 240, 1215, 255}},
+                      FrameControl{"txtChar", QStringLiteral(">"), {1200, 240, 500, 300}},
+                      FrameControl{"Label2", QStringLiteral("characters"), {1800, 240, 1695, 255}},
+                      FrameControl{"Label1", QStringLiteral("characters"), {1800, 240, 855, 255}},
+                      FrameControl{"chkReplace", QStringLiteral("R&eplace"), {120, 660, 1215, 255}},
+                      FrameControl{"txtR1", QString(), {1200, 660, 1095, 300}},
+                      FrameControl{"Label3", QStringLiteral("with"), {2400, 720, 300, 195}},
+                      FrameControl{"SkinLabel2", QStringLiteral("&with"), {2400, 660, 615, 255}},
+                      FrameControl{"txtR2", QString(), {2880, 660, 1095, 300}}),
+    [](const ::testing::TestParamInfo<FrameControl> &info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(WindowTest, ButtonsBoxesAndFonts)
+{
+    const std::pair<const char *, QString> buttons[] = {
+        {"Command2", QStringLiteral("&Paste")},
+        {"Command1", QStringLiteral("Clea&nse")},
+        {"Command3", QStringLiteral("&Copy")},
+        {"Command4", QStringLiteral("C&lear")},
+    };
+    for (const auto &[name, caption] : buttons) {
+        auto *button = child<QPushButton>(window.get(), name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), caption) << name;
+        EXPECT_EQ(button->font().bold(), button == window->Command1) << name;
+    }
+    EXPECT_EQ(window->font().family(), QStringLiteral("Tahoma"));
+    EXPECT_DOUBLE_EQ(window->font().pointSizeF(), 8.25);
+
+    for (const char *name : {"txtContent", "txtWrapped"}) {
+        auto *box = child<QPlainTextEdit>(window.get(), name);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->font().family(), QStringLiteral("Courier New")) << name;
+        EXPECT_DOUBLE_EQ(box->font().pointSizeF(), 8.25) << name;
+        EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn) << name;
+    }
+    EXPECT_EQ(window->txtContent->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(window->txtContent->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(window->txtWrapped->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(window->txtWrapped->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+// The layout in pixels follows the client area: 60 twips (4 pixels at 96 dpi)
+// of margin, the buttons centred, 120 twips between them.
+TEST_F(WindowTest, ControlsFollowTheWindowSize)
+{
+    const double tx = 1440.0 / window->logicalDpiX();
+    const double ty = 1440.0 / window->logicalDpiY();
+    auto check = [&] {
+        const QSize client = window->centralWidget()->size();
+        const QRect box = window->txtWrapped->geometry();
+        EXPECT_NEAR(box.left() * tx, 60, tx);
+        EXPECT_NEAR(box.top() * ty, 60, ty);
+        EXPECT_NEAR((client.width() - box.right() - 1) * tx, 60, tx);
+        EXPECT_EQ(window->txtContent->geometry(), box);
+        EXPECT_EQ(window->Frame1->width(), box.width());
+        EXPECT_NEAR((window->Frame1->y() - box.bottom() - 1) * ty, -20, ty);
+
+        const QRect paste = window->Command2->geometry();
+        const QRect cleanse = window->Command1->geometry();
+        const QRect copy = window->Command3->geometry();
+        const QRect clear = window->Command4->geometry();
+        EXPECT_NEAR((client.height() - paste.bottom() - 1) * ty, 60, ty);
+        for (const QRect &button : {cleanse, copy, clear})
+            EXPECT_EQ(button.top(), paste.top());
+        EXPECT_NEAR((cleanse.left() - paste.right() - 1) * tx, 120, tx);
+        EXPECT_NEAR((copy.left() - cleanse.right() - 1) * tx, 120, tx);
+        EXPECT_NEAR((clear.left() - copy.right() - 1) * tx, 120, tx);
+        EXPECT_NEAR((paste.left() + clear.right() + 1) / 2.0, client.width() / 2.0, 1);
+    };
+    check();
+    const QSize before = window->txtWrapped->size();
+    window->resize(window->width() + 150, window->height() + 90);
+    QCoreApplication::processEvents();
+    check();
+    EXPECT_EQ(window->txtWrapped->size(), before + QSize(150, 90));
+}
+
+struct SkinCase {
+    const char *name;
+    QByteArray fileContent; // written as <folder>/skins/winaqua.skn; empty: no file
+    bool copyShippedSkin;
+    std::optional<QString> skinChoice;
+    bool skinned;
+};
+
+class StartupSkin : public ::testing::TestWithParam<SkinCase>
+{
+};
+
+TEST_P(StartupSkin, SkinAndLabels)
+{
+    const SkinCase &c = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("skins")));
+    const QString target = folder.filePath(QStringLiteral("skins/winaqua.skn"));
+    if (c.copyShippedSkin) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TIDEWELL_SOURCE_DIR "/resources/skins/winaqua.skn"),
+                                target));
+    } else if (!c.fileContent.isEmpty()) {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.fileContent);
+    }
+
+    EventLog log;
+    FakeClipboard clipboard(log);
+    FakeMessages messages(log);
+    FakeDesktop desktop(log);
+    frmMain window(clipboard, messages, desktop, folder.path(), c.skinChoice);
+
+    EXPECT_EQ(window.isSkinned(), c.skinned);
+    EXPECT_EQ(window.Skin1->isLoaded(), c.skinned);
+    EXPECT_EQ(window.Label1->isHidden(), !c.skinned);
+    EXPECT_EQ(window.SkinLabel2->isHidden(), !c.skinned);
+    EXPECT_EQ(window.Label2->isHidden(), c.skinned);
+    EXPECT_EQ(window.Label3->isHidden(), c.skinned);
+    EXPECT_TRUE(messages.shown.empty()) << "start-up reports nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, StartupSkin,
+                         ::testing::Values(SkinCase{"ShippedSkin", {}, true, std::nullopt, true},
+                                           SkinCase{"NoSkinFile", {}, false, std::nullopt, false},
+                                           SkinCase{"UnreadableSkin", "this is not a skin\n[[[\n",
+                                                    false, std::nullopt, false},
+                                           SkinCase{"SkinsTurnedOff", {}, true, QString(), false}),
+                         [](const ::testing::TestParamInfo<SkinCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
