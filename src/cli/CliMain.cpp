@@ -1,5 +1,7 @@
 #include "CliMain.h"
 
+#include "RegCommand.h"
+
 #include <array>
 #include <ostream>
 
@@ -28,7 +30,7 @@ bool isCommandLineVerb(std::string_view firstArgument)
     return false;
 }
 
-int runCommandLine(const std::vector<std::string> &args, std::istream & /*in*/, std::ostream &out,
+int runCommandLine(const std::vector<std::string> &args, std::istream &in, std::ostream &out,
                    std::ostream &err)
 {
     if (args.empty() || args[0] == "--help") {
@@ -39,6 +41,8 @@ int runCommandLine(const std::vector<std::string> &args, std::istream & /*in*/, 
         out << "tidewell " TIDEWELL_VERSION "\n";
         return 0;
     }
+    if (args[0] == "reg")
+        return runRegCommand(std::vector<std::string>(args.begin() + 1, args.end()), in, out, err);
     err << "tidewell: unknown verb '" << args[0] << "' (try tidewell --help)\n";
     return 2;
 }
