@@ -1,11 +1,14 @@
 #include "CliMain.h"
 
 #include "RegCommand.h"
+#include "TextModes.h"
 
 #include <array>
 #include <ostream>
+#include <span>
 
-namespace {
+namespace
+{
 
 constexpr std::string_view kUsage =
     "usage: tidewell [VERB [options]]\n"
@@ -22,8 +25,8 @@ constexpr std::string_view kUsage =
 
 bool isCommandLineVerb(std::string_view firstArgument)
 {
-    static constexpr std::array<std::string_view, 6> kVerbs = {
-        "cleanse", "case", "paragraphs", "reg", "--help", "--version"};
+    static constexpr std::array<std::string_view, 6> kVerbs = {"cleanse", "case",   "paragraphs",
+                                                               "reg",     "--help", "--version"};
     for (auto verb : kVerbs)
         if (firstArgument == verb)
             return true;
@@ -33,16 +36,28 @@ bool isCommandLineVerb(std::string_view firstArgument)
 int runCommandLine(const std::vector<std::string> &args, std::istream &in, std::ostream &out,
                    std::ostream &err)
 {
-    if (args.empty() || args[0] == "--help") {
-        out << kUsage;
-        return 0;
+    if (args.empty() || args[0] == "--help" || args[0] == "--version") {
+        if (args.empty() || args[0] == "--help")
+            out << kUsage;
+        else
+            out << "tidewell " TIDEWELL_VERSION "\n";
+        if (out.flush())
+            return 0;
+        err << "tidewell: cannot write standard output\n";
+        return 1;
     }
-    if (args[0] == "--version") {
-        out << "tidewell " TIDEWELL_VERSION "\n";
-        return 0;
-    }
-    if (args[0] == "reg")
-        return runRegCommand(std::vector<std::string>(args.begin() + 1, args.end()), in, out, err);
-    err << "tidewell: unknown verb '" << args[0] << "' (try tidewell --help)\n";
+    // One line per verb; each gets the arguments after its name.
+    const std::string &verb = args[0];
+    const auto rest = std::span<const std::string>(args).subspan(1);
+    if (verb == "cleanse")
+        return runCleanse(rest, in, out, err);
+    if (verb == "case")
+        return runCase(rest, in, out, err);
+    if (verb == "paragraphs")
+        return runParagraphs(rest, in, out, err);
+    if (verb == "reg")
+        return runRegCommand(std::vector<std::string>(rest.begin(), rest.end()), in, out, err);
+
+    err << "tidewell: unknown verb '" << verb << "' (try tidewell --help)\n";
     return 2;
 }
