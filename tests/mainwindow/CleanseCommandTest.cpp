@@ -68,6 +68,11 @@ struct OptionsCase {
     bool caseSensitive;
 };
 
+void PrintTo(const OptionsCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class CleanseOptionsFromWindow : public WindowTest,
                                  public ::testing::WithParamInterface<OptionsCase>
 {
@@ -118,6 +123,11 @@ struct FailureCase {
     std::function<void()> fail;
     QString shown;
 };
+
+void PrintTo(const FailureCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class CleanseFailure : public WindowTest, public ::testing::WithParamInterface<FailureCase>
 {

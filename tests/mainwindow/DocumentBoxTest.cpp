@@ -16,6 +16,11 @@ struct BoxCase {
     QString read;
 };
 
+void PrintTo(const BoxCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class DocumentBoxRoundTrip : public ::testing::TestWithParam<BoxCase>
 {
 };

@@ -5,6 +5,7 @@
 #include "DocumentEdit.h"
 
 #include <QAction>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -63,6 +64,11 @@ struct DropCase {
     bool changes;
     Qt::DropAction reported;
 };
+
+void PrintTo(const DropCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class Drops : public WindowTest, public ::testing::WithParamInterface<DropCase>
 {
@@ -134,6 +140,37 @@ TEST_F(WindowTest, DropOfItsOwnSelectionLeavesOnlyThatPart)
     dropOn(box, &dragged, Qt::CopyAction);
     EXPECT_EQ(text(), QStringLiteral("this"));
     expectRevertTo(QStringLiteral("keep this part only"));
+}
+
+} // namespace
+
+namespace
+{
+
+// Text dragged out of a box is offered for copying only, so no drop target
+// can take it out of the box.
+TEST_F(WindowTest, DraggingOutOffersCopyOnly)
+{
+    type(QStringLiteral("drag this text"));
+    QPlainTextEdit *box = window->activeTextBox();
+    QTextCursor selection = box->textCursor();
+    selection.setPosition(0);
+    selection.setPosition(9, QTextCursor::KeepAnchor);
+    box->setTextCursor(selection);
+
+    QTextCursor inside(box->document());
+    inside.setPosition(3);
+    const QPoint at = box->cursorRect(inside).center();
+    QTest::mousePress(box->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseMove(box->viewport(), at + QPoint(QApplication::startDragDistance() + 20, 0));
+    QTest::mouseRelease(box->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        at + QPoint(QApplication::startDragDistance() + 20, 0));
+
+    const QDrag *drag = box->findChild<QDrag *>();
+    ASSERT_NE(drag, nullptr) << "no drag was started";
+    EXPECT_EQ(drag->supportedActions(), Qt::DropActions(Qt::CopyAction));
+    EXPECT_EQ(drag->mimeData()->text(), QStringLiteral("drag this"));
+    EXPECT_EQ(text(), QStringLiteral("drag this text"));
 }
 
 } // namespace

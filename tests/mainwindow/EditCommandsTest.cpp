@@ -35,6 +35,11 @@ struct RevertScript {
     std::vector<Step> steps;
 };
 
+void PrintTo(const RevertScript &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class RevertScripts : public WindowTest, public ::testing::WithParamInterface<RevertScript>
 {
   protected:
@@ -108,6 +113,11 @@ struct FocusCase {
     const char *name;
     bool smallBox; // the focused control is txtChar, txtR1 or txtR2
 };
+
+void PrintTo(const FocusCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class PasteMenuFocus : public WindowTest, public ::testing::WithParamInterface<FocusCase>
 {

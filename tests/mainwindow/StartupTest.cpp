@@ -79,6 +79,11 @@ struct MenuCase {
     std::vector<MenuItem> items;
 };
 
+void PrintTo(const MenuCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class Menus : public WindowTest, public ::testing::WithParamInterface<MenuCase>
 {
 };
@@ -164,6 +169,11 @@ struct FrameControl {
     QString caption;
     TwipsRect place;
 };
+
+void PrintTo(const FrameControl &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class FrameControls : public WindowTest, public ::testing::WithParamInterface<FrameControl>
 {
@@ -290,6 +300,11 @@ struct SkinCase {
     std::optional<QString> skinChoice;
     bool skinned;
 };
+
+void PrintTo(const SkinCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class StartupSkin : public ::testing::TestWithParam<SkinCase>
 {
