@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -402,6 +403,10 @@ TEST_F(RegistryStoreFileTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewHive)
     std::mt19937 random(7);
     std::uint32_t last = 0;
     for (int round = 0; round < 30; ++round) {
+        // The file as it is now, held open: a writer must replace it, never change it.
+        const std::string before = readFile(hkcu);
+        const int held = open(hkcu.c_str(), O_RDONLY);
+        ASSERT_GE(held, 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -420,10 +425,16 @@ TEST_F(RegistryStoreFileTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewHive)
         int status;
         ASSERT_EQ(waitpid(child, &status, 0), child);
 
+        std::string heldText(before.size() + 1, '\0');
+        heldText.resize(static_cast<std::size_t>(pread(held, heldText.data(), heldText.size(), 0)));
+        close(held);
+        ASSERT_EQ(heldText, before) << "round " << round << ": the hive was changed in place";
+
         HiveKey tree;
         HiveParseError error;
         ASSERT_TRUE(parseHive(readFile(hkcu), "HKEY_CURRENT_USER", tree, error))
             << "round " << round << ", line " << error.line << ": " << error.message;
+        ASSERT_NE(tree.findSubkey("Filler"), nullptr) << "round " << round;
         ASSERT_EQ(tree.findSubkey("Filler")->values().size(), 400u);
         const HiveKey *counter = tree.findSubkey("Counter");
         std::uint32_t now = last;
