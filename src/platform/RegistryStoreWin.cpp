@@ -117,15 +117,12 @@ class WindowsRegistryStore final : public RegistryStore
         HKEY handle = find(key);
         if (!handle)
             return ERROR_INVALID_HANDLE;
-        DWORD longest = 0;
-        LONG result = RegQueryInfoKeyA(handle, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                       nullptr, &longest, nullptr, nullptr, nullptr);
-        if (result != ERROR_SUCCESS)
-            return result;
-        std::vector<char> buffer(longest + 1);
+        // Room for the longest name the registry allows, so a name added while the
+        // key is being enumerated cannot end the enumeration early.
+        std::vector<char> buffer(16384);
         DWORD length = static_cast<DWORD>(buffer.size());
-        result = RegEnumValueA(handle, index, buffer.data(), &length, nullptr, nullptr, nullptr,
-                               nullptr);
+        const LONG result = RegEnumValueA(handle, index, buffer.data(), &length, nullptr, nullptr,
+                                          nullptr, nullptr);
         if (result == ERROR_SUCCESS)
             name.assign(buffer.data(), length);
         return result;
@@ -155,7 +152,7 @@ class WindowsRegistryStore final : public RegistryStore
             std::vector<char> buffer(needed);
             const DWORD written = ExpandEnvironmentStringsA(text.c_str(), buffer.data(), needed);
             if (written != 0 && written <= needed)
-                return std::string(buffer.data(), written - 1);
+                return std::string(buffer.data()); // up to its terminating zero
         }
         return text;
     }
