@@ -59,21 +59,22 @@ char32_t Fold(char32_t c)
     return SameWidth(c, u_foldCase(UChar32(c), U_FOLD_CASE_DEFAULT));
 }
 
-std::u16string FoldText(std::u16string_view text)
-{
-    std::u16string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const CodePoint cp = CodePointAt(text, i);
-        AppendCodePoint(out, Fold(cp.value));
-        i += cp.length;
-    }
-    return out;
-}
-
 bool CaseBlindEqual(std::u16string_view a, std::u16string_view b)
 {
-    return a.size() == b.size() && FoldText(a) == FoldText(b);
+    if (a.size() != b.size())
+        return false;
+    // Folding keeps every code point's length, so equal folded texts have
+    // their code points at the same places.
+    for (std::size_t i = 0; i < a.size();) {
+        const CodePoint x = CodePointAt(a, i);
+        const CodePoint y = CodePointAt(b, i);
+        if (x.length != y.length)
+            return false;
+        if (x.value != y.value && Fold(x.value) != Fold(y.value))
+            return false;
+        i += x.length;
+    }
+    return true;
 }
 
 const char16_t *BmpFoldTable()

@@ -57,11 +57,8 @@ char32_t Upper(char32_t c);
 char32_t Lower(char32_t c);
 char32_t Fold(char32_t c);
 
-// The folded form of a text read on its own: a pair split by the text's ends
-// counts as lone surrogates.
-std::u16string FoldText(std::u16string_view text);
-
-// Case-blind equality: both texts, each read on its own, fold to the same units.
+// Case-blind equality: both texts, each read on its own (a pair split by a
+// text's ends counts as two lone surrogates), fold to the same units.
 bool CaseBlindEqual(std::u16string_view a, std::u16string_view b);
 
 // Folded form of every BMP unit (surrogates map to themselves).

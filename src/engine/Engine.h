@@ -2,7 +2,9 @@
 // Positions and lengths count 16-bit units; a line break is CR LF.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,20 @@ struct CleanseOptions {
 // The whole cleansing pipeline: removal, double spaces, line edges,
 // replacement, reflow, line edges again.
 std::u16string CleanseText(std::u16string_view text, const CleanseOptions &options);
+
+// A replacement that recreates what it replaces can double the text at each of
+// its passes; rather than exhaust memory, a pass that would make the text
+// longer than this many units fails with TextTooLong.
+inline constexpr std::size_t kMaxTextLength = std::size_t(1) << 27;
+
+// An out-of-memory failure: handlers of std::bad_alloc report it as such.
+struct TextTooLong : std::bad_alloc {
+    const char *what() const noexcept override { return "The text would become too long"; }
+};
+
+// CleanseText with another length limit (tests and fuzzing use small ones).
+std::u16string CleanseTextWithin(std::u16string_view text, const CleanseOptions &options,
+                                 std::size_t maxLength);
 
 // Rejoins hard-wrapped lines, keeping paragraph ends after a sentence end.
 std::u16string ReflowText(std::u16string_view text);

@@ -103,7 +103,24 @@ Text TrimLineEdges(Text text)
     return text;
 }
 
-Text Replacement(Text text, const Text &sought, const Text &with, bool caseSensitive)
+// How many occurrences a replace-all pass takes.
+std::size_t CountAll(const Text &text, const Text &sought, bool caseSensitive)
+{
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (MatchesAt(text, i, sought, caseSensitive)) {
+            ++count;
+            i += sought.size();
+        } else {
+            ++i;
+        }
+    }
+    return count;
+}
+
+Text Replacement(Text text, const Text &sought, const Text &with, bool caseSensitive,
+                 std::size_t maxLength)
 {
     const Text soughtText = ReplaceAll(sought, u"CRLF", kCrLf);
     const Text withText = ReplaceAll(with, u"CRLF", kCrLf);
@@ -113,6 +130,12 @@ Text Replacement(Text text, const Text &sought, const Text &with, bool caseSensi
     for (;;) {
         if (Find(text, soughtText, caseSensitive) == 0)
             break;
+        if (withText.size() > soughtText.size()) {
+            const std::size_t length = text.size() + CountAll(text, soughtText, caseSensitive) *
+                                                         (withText.size() - soughtText.size());
+            if (length > maxLength)
+                throw TextTooLong();
+        }
         text = ReplaceAll(text, soughtText, withText, caseSensitive);
         if (Find(withText, soughtText, true) != 0)
             break;
@@ -166,6 +189,12 @@ Text MapEach(std::u16string_view text, char32_t (*map)(char32_t))
 
 std::u16string CleanseText(std::u16string_view input, const CleanseOptions &options)
 {
+    return reference::CleanseTextWithin(input, options, kMaxTextLength);
+}
+
+std::u16string CleanseTextWithin(std::u16string_view input, const CleanseOptions &options,
+                                 std::size_t maxLength)
+{
     Text text(input);
     if (options.RemoveEnabled && !options.RemoveCharacter.empty())
         text = ReplaceAll(text, options.RemoveCharacter, u"", options.CaseSensitive);
@@ -174,7 +203,7 @@ std::u16string CleanseText(std::u16string_view input, const CleanseOptions &opti
     text = TrimLineEdges(text);
     if (options.ReplaceEnabled)
         text = Replacement(text, options.ReplaceCharacter, options.WithCharacter,
-                           options.CaseSensitive);
+                           options.CaseSensitive, maxLength);
     if (options.Reflow)
         text = ReflowText(text);
     text = ReplaceAll(text, u" \r\n", kCrLf);

@@ -12,6 +12,8 @@ namespace reference
 {
 
 std::u16string CleanseText(std::u16string_view text, const CleanseOptions &options);
+std::u16string CleanseTextWithin(std::u16string_view text, const CleanseOptions &options,
+                                 std::size_t maxLength);
 std::u16string ReflowText(std::u16string_view text);
 std::u16string JoinWrappedLines(std::u16string_view text);
 std::u16string ChangeCase(std::u16string_view text);

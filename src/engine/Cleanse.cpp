@@ -1,0 +1,266 @@
+// The cleansing pipeline. The stages are described as loops that replace the
+// first occurrence and search again from the start; each is done here as one
+// pass that reaches the same end state.
+
+#include "Engine.h"
+
+#include "CaseFold.h"
+#include "TextScan.h"
+
+#include <algorithm>
+
+namespace engine
+{
+namespace
+{
+
+// Stage 1.
+void Remove(std::u16string &text, std::u16string_view sought, bool caseSensitive)
+{
+    if (sought.size() == 1 && (caseSensitive || casefold::IsFoldUnique(sought[0]))) {
+        // The common case (">"): compact around each occurrence.
+        const char16_t c = sought[0];
+        char16_t *s = text.data();
+        const std::size_t n = text.size();
+        std::size_t read = FindUnit(s, n, 0, c);
+        std::size_t write = read;
+        while (read < n) {
+            ++read;
+            const std::size_t next = FindUnit(s, n, read, c);
+            MoveUnits(s + write, s + read, next - read);
+            write += next - read;
+            read = next;
+        }
+        text.resize(write);
+        return;
+    }
+    const Matcher matcher(sought, caseSensitive);
+    std::vector<std::size_t> starts;
+    std::size_t nextAllowed = 0;
+    std::size_t scanned = 0;
+    matcher.FindAll(text, 0, npos, nextAllowed, scanned, starts);
+    DeleteOccurrences(text, starts, sought.size());
+}
+
+// Stage 2: replacing the first double space until none is left ends with
+// every run of spaces as one space.
+void CollapseSpaces(std::u16string &text)
+{
+    char16_t *s = text.data();
+    const std::size_t n = text.size();
+    std::size_t next = FindPair(s, n, 0, u' ', u' ');
+    if (next == n)
+        return;
+    std::size_t write = next + 1;
+    std::size_t read = next + 1;
+    for (;;) {
+        while (read < n && s[read] == u' ')
+            ++read;
+        next = FindPair(s, n, read, u' ', u' ');
+        const std::size_t end = next == n ? n : next + 1;
+        MoveUnits(s + write, s + read, end - read);
+        write += end - read;
+        read = end;
+        if (next == n)
+            break;
+    }
+    text.resize(write);
+}
+
+// Stage 8, one pass: replaces the occurrences at starts (sorted, disjoint, of
+// length m) in place and records where each replacement now stands. Returns
+// whether the text changed.
+bool ReplacePass(std::u16string &text, const std::vector<std::size_t> &starts, std::size_t m,
+                 std::u16string_view with, std::vector<std::size_t> &sites, std::size_t maxLength)
+{
+    const std::size_t r = with.size();
+    const std::size_t n = text.size();
+    const std::size_t k = starts.size();
+    sites.resize(k);
+    if (r == m) {
+        char16_t *s = text.data();
+        bool changed = false;
+        for (std::size_t i = 0; i < k; ++i) {
+            char16_t *at = s + starts[i];
+            if (!changed && std::u16string_view(at, m) != with)
+                changed = true;
+            std::copy(with.begin(), with.end(), at);
+            sites[i] = starts[i];
+        }
+        return changed;
+    }
+    if (r < m) {
+        char16_t *s = text.data();
+        std::size_t write = starts.front();
+        std::size_t read = starts.front();
+        for (std::size_t i = 0; i < k; ++i) {
+            MoveUnits(s + write, s + read, starts[i] - read);
+            write += starts[i] - read;
+            std::copy(with.begin(), with.end(), s + write);
+            sites[i] = write;
+            write += r;
+            read = starts[i] + m;
+        }
+        MoveUnits(s + write, s + read, n - read);
+        text.resize(write + n - read);
+        return true;
+    }
+    // Longer: grow, then fill from the back so nothing is overwritten unread.
+    if (k > (maxLength - std::min(n, maxLength)) / (r - m))
+        throw TextTooLong();
+    text.resize(n + k * (r - m));
+    char16_t *s = text.data();
+    std::size_t write = text.size();
+    std::size_t read = n;
+    for (std::size_t i = k; i-- > 0;) {
+        const std::size_t tail = read - (starts[i] + m);
+        write -= tail;
+        MoveUnits(s + write, s + starts[i] + m, tail);
+        write -= r;
+        std::copy(with.begin(), with.end(), s + write);
+        sites[i] = write;
+        read = starts[i];
+    }
+    return true;
+}
+
+// Stage 8. Passes repeat while the sought text is found, up to 1001. A pass
+// takes every occurrence it can, so the next pass can only find occurrences
+// that overlap a replacement just made (anything else would have been taken
+// already): it searches around those places only. A pass that changes
+// nothing would be repeated identically, so the stage ends there.
+void Replace(std::u16string &text, std::u16string_view replaceCharacter,
+             std::u16string_view withCharacter, bool caseSensitive, std::size_t maxLength)
+{
+    const std::u16string sought = ReplaceAllExact(replaceCharacter, u"CRLF", u"\r\n");
+    const std::u16string with = ReplaceAllExact(withCharacter, u"CRLF", u"\r\n");
+    if (sought.empty())
+        return;
+    const std::size_t m = sought.size();
+    const std::size_t r = with.size();
+    const bool withHoldsSought = with.find(sought) != std::u16string::npos;
+    const Matcher matcher(sought, caseSensitive);
+
+    std::vector<std::size_t> starts;
+    std::vector<std::size_t> sites;
+    std::size_t nextAllowed = 0;
+    std::size_t scanned = 0;
+    matcher.FindAll(text, 0, npos, nextAllowed, scanned, starts);
+    for (int passes = 1; !starts.empty(); ++passes) {
+        const bool changed = ReplacePass(text, starts, m, with, sites, maxLength);
+        if (withHoldsSought || passes == 1001 || !changed)
+            return;
+        starts.clear();
+        nextAllowed = 0;
+        scanned = 0;
+        for (std::size_t site : sites) {
+            // Occurrences that neither end before the replacement nor start
+            // after it.
+            if (site + r == 0)
+                continue;
+            const std::size_t first = site + 1 >= m ? site + 1 - m : 0;
+            const std::size_t last = site + r - 1;
+            if (first <= last)
+                matcher.FindAll(text, first, last, nextAllowed, scanned, starts);
+        }
+    }
+}
+
+// Stage 10: one space before each line break, then one space after each. Each
+// line break gives up at most one space on each side; a single space between
+// two line breaks goes once.
+void TrimOneSpaceAtLineEdges(std::u16string &text)
+{
+    char16_t *s = text.data();
+    const std::size_t n = text.size();
+    std::size_t c = FindPair(s, n, 0, CR, LF);
+    if (c == n)
+        return;
+    std::size_t write = 0;
+    std::size_t read = 0;
+    for (; c < n; c = FindPair(s, n, read, CR, LF)) {
+        const std::size_t keep = (c > read && s[c - 1] == u' ') ? c - 1 : c;
+        MoveUnits(s + write, s + read, keep - read);
+        write += keep - read;
+        s[write++] = CR;
+        s[write++] = LF;
+        read = c + 2;
+        if (read < n && s[read] == u' ')
+            ++read;
+    }
+    MoveUnits(s + write, s + read, n - read);
+    text.resize(write + n - read);
+}
+
+} // namespace
+
+// Stages 3 to 7. Removing the first space before a line break until none is
+// left removes every run of spaces that ends at a line break; the same after
+// line breaks, on what is left, removes every run that starts at one. Both
+// together: every run of spaces next to a CR LF goes.
+void TrimLineEdges(std::u16string &text)
+{
+    char16_t *s = text.data();
+    const std::size_t n = text.size();
+    std::size_t begin = 0;
+    while (begin + 1 < n && s[begin] == CR && s[begin + 1] == LF)
+        begin += 2;
+    while (begin < n && s[begin] == u' ')
+        ++begin;
+
+    std::size_t write = 0;
+    std::size_t read = begin;
+    for (std::size_t c = FindPair(s, n, read, CR, LF); c < n; c = FindPair(s, n, read, CR, LF)) {
+        std::size_t keep = c;
+        while (keep > read && s[keep - 1] == u' ')
+            --keep;
+        MoveUnits(s + write, s + read, keep - read);
+        write += keep - read;
+        s[write++] = CR;
+        s[write++] = LF;
+        read = c + 2;
+        while (read < n && s[read] == u' ')
+            ++read;
+    }
+    MoveUnits(s + write, s + read, n - read);
+    std::size_t length = write + n - read;
+
+    auto dropLineBreaks = [&] {
+        while (length >= 2 && s[length - 2] == CR && s[length - 1] == LF)
+            length -= 2;
+    };
+    auto dropSpaces = [&] {
+        while (length >= 1 && s[length - 1] == u' ')
+            --length;
+    };
+    dropLineBreaks();
+    dropSpaces();
+    dropLineBreaks();
+    dropSpaces();
+    text.resize(length);
+}
+
+} // namespace engine
+
+std::u16string CleanseText(std::u16string_view input, const CleanseOptions &options)
+{
+    return CleanseTextWithin(input, options, kMaxTextLength);
+}
+
+std::u16string CleanseTextWithin(std::u16string_view input, const CleanseOptions &options,
+                                 std::size_t maxLength)
+{
+    std::u16string text(input);
+    if (options.RemoveEnabled && !options.RemoveCharacter.empty())
+        engine::Remove(text, options.RemoveCharacter, options.CaseSensitive);
+    if (options.RemoveDoubleSpaces)
+        engine::CollapseSpaces(text);
+    engine::TrimLineEdges(text);
+    if (options.ReplaceEnabled)
+        engine::Replace(text, options.ReplaceCharacter, options.WithCharacter,
+                        options.CaseSensitive, maxLength);
+    if (options.Reflow)
+        engine::ReflowInPlace(text);
+    engine::TrimOneSpaceAtLineEdges(text);
+    return text;
+}

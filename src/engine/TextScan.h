@@ -1,0 +1,187 @@
+// Internal helpers of the engine: fast unit scans, the exact or case-blind
+// matcher, and in-place replace-all. Not part of the engine's interface.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine
+{
+
+constexpr char16_t CR = 13;
+constexpr char16_t LF = 10;
+constexpr std::size_t npos = std::size_t(-1);
+
+// Index of the first unit c in s[from, n), or n.
+inline std::size_t FindUnit(const char16_t *s, std::size_t n, std::size_t from, char16_t c)
+{
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, wanted));
+        if (mask != 0)
+            return i + std::size_t(__builtin_ctz(unsigned(mask)) >> 1);
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i] == c)
+            return i;
+    return n;
+}
+
+// Index of the last unit c in s[0, end), or npos.
+inline std::size_t FindLastUnit(const char16_t *s, std::size_t end, char16_t c)
+{
+    std::size_t i = end;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    for (; i >= 8; i -= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i - 8));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, wanted));
+        if (mask != 0)
+            return i - 8 + std::size_t((31 - __builtin_clz(unsigned(mask))) >> 1);
+    }
+#endif
+    while (i > 0) {
+        --i;
+        if (s[i] == c)
+            return i;
+    }
+    return npos;
+}
+
+// Index of the first i in [from, n - 1) with s[i] == a and s[i + 1] == b, or n.
+inline std::size_t FindPair(const char16_t *s, std::size_t n, std::size_t from, char16_t a,
+                            char16_t b)
+{
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi16(short(a));
+    const __m128i second = _mm_set1_epi16(short(b));
+    for (; i + 9 <= n; i += 8) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 1));
+        const int mask = _mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi16(v0, first), _mm_cmpeq_epi16(v1, second)));
+        if (mask != 0)
+            return i + std::size_t(__builtin_ctz(unsigned(mask)) >> 1);
+    }
+#endif
+    for (; i + 1 < n; ++i)
+        if (s[i] == a && s[i + 1] == b)
+            return i;
+    return n;
+}
+
+inline void MoveUnits(char16_t *to, const char16_t *from, std::size_t count)
+{
+    if (count != 0 && to != from)
+        std::memmove(to, from, count * sizeof(char16_t));
+}
+
+// Finds occurrences of one text, exactly or case-blind, taking them from the
+// left without overlap, in time linear in the length searched.
+class Matcher
+{
+  public:
+    Matcher(std::u16string_view needle, bool caseSensitive);
+
+    std::size_t size() const { return needle_.size(); }
+
+    // Appends the starts of the occurrences that start in [first, last] and
+    // not before nextAllowed, taken from the left without overlap; moves
+    // nextAllowed past each one taken. Positions before scanned have been
+    // searched already and are skipped.
+    void FindAll(std::u16string_view text, std::size_t first, std::size_t last,
+                 std::size_t &nextAllowed, std::size_t &scanned,
+                 std::vector<std::size_t> &out) const;
+
+  private:
+    char16_t Key(char16_t u) const;
+
+    std::u16string needle_;
+    std::u16string keys_;
+    std::vector<std::size_t> fail_;
+    const char16_t *fold_ = nullptr; // null when letter case counts
+    bool verify_ = false;            // keys alone do not decide a match
+};
+
+// Replaces every occurrence of sought (exact), from the left without overlap,
+// without looking again at what was put in.
+std::u16string ReplaceAllExact(std::u16string_view text, std::u16string_view sought,
+                               std::u16string_view with);
+
+// The same in place, for a replacement no longer than what it replaces.
+void ReplaceAllExactShrinking(std::u16string &text, std::u16string_view sought,
+                              std::u16string_view with);
+
+// Deletes the given non-overlapping occurrences (sorted starts) of length m.
+void DeleteOccurrences(std::u16string &text, const std::vector<std::size_t> &starts, std::size_t m);
+
+// Paragraph-end tokens, in the order they are protected: period, question
+// mark, apostrophe, double quote, exclamation mark.
+struct TokenKind {
+    char16_t punctuation;
+    char16_t digit;
+};
+inline constexpr TokenKind kTokenKinds[5] = {
+    {u'.', u'2'}, {u'?', u'4'}, {u'\'', u'5'}, {u'"', u'6'}, {u'!', u'7'}};
+constexpr std::size_t kTokenLength = 5;
+
+struct TokenHit {
+    std::size_t pos;
+    int kind;
+    bool taken;
+};
+
+// Every place where a token is written, overlapping ones included (two tokens
+// can share a "#" at distance 4).
+void FindTokens(std::u16string_view text, std::vector<TokenHit> &hits);
+
+// Decides which tokens the successive replace-all passes (one per kind, in
+// the given order) turn into text: a pass takes its kind's tokens from the
+// left unless one overlaps a token already taken. The replacements hold no
+// "#", so no pass creates a token.
+void ResolveTokens(std::vector<TokenHit> &hits, const int (&order)[5]);
+
+bool IsSentenceEnd(char16_t c);
+
+// Index of the token kind whose punctuation is c, or -1.
+inline int TokenKindOf(char16_t c)
+{
+    switch (c) {
+    case u'.':
+        return 0;
+    case u'?':
+        return 1;
+    case u'\'':
+        return 2;
+    case u'"':
+        return 3;
+    case u'!':
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+// Cleanse stages 3 to 7: leading line breaks and spaces, spaces at line
+// edges, trailing line breaks and spaces.
+void TrimLineEdges(std::u16string &text);
+
+// The backward join scan, in place.
+void JoinWrappedLinesInPlace(std::u16string &text);
+
+// ReflowText, in place.
+void ReflowInPlace(std::u16string &text);
+
+} // namespace engine

@@ -1,0 +1,246 @@
+// The fast engine against the literal reference on generated texts: thousands
+// of short texts from an alphabet of everything the stages treat specially,
+// a few longer ones, and random option sets. A mismatch prints the input so
+// it can be replayed.
+
+#include "TestText.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace
+{
+
+const std::vector<std::u16string> kPieces = {u">",
+                                             u"> ",
+                                             u" ",
+                                             u"  ",
+                                             u"\r\n",
+                                             u"\r\n",
+                                             u"\r\n\r\n",
+                                             u"\r",
+                                             u"\n",
+                                             u".",
+                                             u"?",
+                                             u":",
+                                             u"!",
+                                             u"*",
+                                             u"'",
+                                             u"\"",
+                                             u"#~2~#",
+                                             u"#~4~#",
+                                             u"#~5~#",
+                                             u"#~6~#",
+                                             u"#~7~#",
+                                             u"#",
+                                             u"~",
+                                             u"2",
+                                             u"CRLF",
+                                             u"crlf",
+                                             u"a",
+                                             u"b",
+                                             u"A",
+                                             u"B",
+                                             u"Z",
+                                             u"x",
+                                             u"i",
+                                             u"I",
+                                             u"m",
+                                             u"mr",
+                                             u" i ",
+                                             u" i'",
+                                             u" mr.",
+                                             u" mrs.",
+                                             u" MR.",
+                                             u"\t",
+                                             u"\u00E9",
+                                             u"\u00C9",
+                                             u"\u00DF",
+                                             u"\u017F",
+                                             u"s",
+                                             u"S",
+                                             u"\u212A",
+                                             u"k",
+                                             u"K",
+                                             u"\u03A3",
+                                             u"\u03C3",
+                                             u"\u03C2",
+                                             u"\U00010400",
+                                             u"\U00010428",
+                                             u"\xD801",
+                                             u"\xDC00",
+                                             std::u16string(1, u'\0'),
+                                             u"\x0B"};
+
+class Generator
+{
+  public:
+    explicit Generator(unsigned seed) : random_(seed) {}
+
+    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    bool Chance(int percent) { return Below(100) < percent; }
+
+    std::u16string Text(int maxPieces)
+    {
+        std::u16string text;
+        const int pieces = Below(maxPieces + 1);
+        for (int i = 0; i < pieces; ++i)
+            text += kPieces[std::size_t(Below(int(kPieces.size())))];
+        return text;
+    }
+
+    // Texts that stay within a few characters, so replacements chain.
+    std::u16string SmallText(const std::vector<std::u16string> &pieces, int maxPieces)
+    {
+        std::u16string text;
+        const int count = Below(maxPieces + 1);
+        for (int i = 0; i < count; ++i)
+            text += pieces[std::size_t(Below(int(pieces.size())))];
+        return text;
+    }
+
+    CleanseOptions Options()
+    {
+        CleanseOptions o;
+        o.RemoveEnabled = Chance(60);
+        o.RemoveCharacter = Chance(50) ? u">" : Text(2);
+        o.RemoveDoubleSpaces = Chance(60);
+        o.ReplaceEnabled = Chance(60);
+        o.ReplaceCharacter = Text(3);
+        o.WithCharacter = Chance(20) ? o.ReplaceCharacter + Text(1) : Text(3);
+        o.Reflow = Chance(60);
+        o.CaseSensitive = Chance(50);
+        return o;
+    }
+
+  private:
+    std::mt19937 random_;
+};
+
+std::string Describe(const CleanseOptions &o)
+{
+    return "remove=" + std::to_string(o.RemoveEnabled) + " " + Escape(o.RemoveCharacter) +
+           " doubleSpaces=" + std::to_string(o.RemoveDoubleSpaces) +
+           " replace=" + std::to_string(o.ReplaceEnabled) + " " + Escape(o.ReplaceCharacter) +
+           " with " + Escape(o.WithCharacter) + " reflow=" + std::to_string(o.Reflow) +
+           " caseSensitive=" + std::to_string(o.CaseSensitive);
+}
+
+// The text as the replacement stage uses it, "CRLF" standing for a line break.
+std::u16string AsReplaced(std::u16string text)
+{
+    for (std::size_t at = text.find(u"CRLF"); at != std::u16string::npos;
+         at = text.find(u"CRLF", at + 2))
+        text.replace(at, 4, u"\r\n");
+    return text;
+}
+
+// What a cleanse gives, or that it fails. The limit keeps texts that a
+// replacement makes grow at every pass small enough for the reference.
+constexpr std::size_t kLimit = 1024;
+
+template <typename Cleanse> std::string Outcome(Cleanse cleanse)
+{
+    try {
+        return Escape(cleanse());
+    } catch (const TextTooLong &) {
+        return "(too long)";
+    }
+}
+
+std::string EngineOutcome(const std::u16string &text, const CleanseOptions &options)
+{
+    return Outcome([&] { return CleanseTextWithin(text, options, kLimit); });
+}
+
+std::string ReferenceOutcome(const std::u16string &text, const CleanseOptions &options)
+{
+    return Outcome([&] { return reference::CleanseTextWithin(text, options, kLimit); });
+}
+
+// Mostly short texts, every 50th a long one.
+int PiecesFor(int i)
+{
+    return i % 50 == 49 ? 300 : 25;
+}
+
+TEST(Equivalence, CleanseText)
+{
+    Generator g(1);
+    for (int i = 0; i < 6000; ++i) {
+        const std::u16string text = g.Text(PiecesFor(i));
+        const CleanseOptions options = g.Options();
+        ASSERT_EQ(EngineOutcome(text, options), ReferenceOutcome(text, options))
+            << "case " << i << ": input " << Escape(text) << "\n"
+            << Describe(options);
+    }
+}
+
+// Replacement on texts of few distinct characters, where passes feed each
+// other: chains of many passes, growth, shrinking, case-blind re-finding.
+TEST(Equivalence, CleanseReplacementPasses)
+{
+    const std::vector<std::u16string> pieces = {u"a",    u"b", u"A",          u"B",         u"\r\n",
+                                                u"CRLF", u" ", u"\U00010400", u"\U00010428"};
+    Generator g(2);
+    for (int i = 0; i < 4000; ++i) {
+        CleanseOptions options;
+        options.ReplaceEnabled = true;
+        options.ReplaceCharacter = g.SmallText(pieces, 3);
+        options.WithCharacter = g.SmallText(pieces, 4);
+        options.CaseSensitive = g.Chance(50);
+        options.Reflow = g.Chance(20);
+        // A replacement longer than what it replaces may grow the text at
+        // every one of 1001 passes; the reference needs such texts short.
+        const bool mayGrow =
+            AsReplaced(options.WithCharacter).size() > AsReplaced(options.ReplaceCharacter).size();
+        const std::u16string text = g.SmallText(pieces, mayGrow ? 3 : i % 50 == 49 ? 400 : 30);
+        ASSERT_EQ(EngineOutcome(text, options), ReferenceOutcome(text, options))
+            << "case " << i << ": input " << Escape(text) << "\n"
+            << Describe(options);
+    }
+}
+
+TEST(Equivalence, ReflowAndJoin)
+{
+    Generator g(3);
+    for (int i = 0; i < 6000; ++i) {
+        const std::u16string text = g.Text(PiecesFor(i));
+        ASSERT_EQ(Escape(ReflowText(text)), Escape(reference::ReflowText(text)))
+            << "case " << i << ": input " << Escape(text);
+        ASSERT_EQ(Escape(JoinWrappedLines(text)), Escape(reference::JoinWrappedLines(text)))
+            << "case " << i << ": input " << Escape(text);
+    }
+}
+
+TEST(Equivalence, ConvertCase)
+{
+    Generator g(4);
+    for (int i = 0; i < 6000; ++i) {
+        const std::u16string text = g.Text(PiecesFor(i));
+        ASSERT_EQ(Escape(ChangeCase(text)), Escape(reference::ChangeCase(text)))
+            << "case " << i << ": input " << Escape(text);
+        for (int mode = -1; mode <= 4; ++mode)
+            ASSERT_EQ(Escape(ConvertCase(text, CaseMode(mode))),
+                      Escape(reference::ConvertCase(text, CaseMode(mode))))
+                << "case " << i << " mode " << mode << ": input " << Escape(text);
+    }
+}
+
+TEST(Equivalence, FormatParagraphs)
+{
+    Generator g(5);
+    for (int i = 0; i < 6000; ++i) {
+        const std::u16string text = g.Text(PiecesFor(i));
+        const int blankLines = g.Below(11);
+        const int indent = g.Below(11);
+        ASSERT_EQ(Escape(FormatParagraphs(text, blankLines, indent)),
+                  Escape(reference::FormatParagraphs(text, blankLines, indent)))
+            << "case " << i << " lines " << blankLines << " indent " << indent << ": input "
+            << Escape(text);
+    }
+}
+
+} // namespace
