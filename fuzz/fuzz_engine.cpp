@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,10 +32,13 @@ using namespace std::string_view_literals;
 
 constexpr std::size_t kMaxTextUnits = 2000;
 constexpr std::size_t kMaxOptionSymbols = 8;
-// The replacement stage may make 1001 passes, and a replacement that holds the sought text
-// case-blind (but not exactly) grows the text on every pass, exponentially for "a" -> "AA".
-// The reference rescans the whole text per pass, so CleanseText gets a shorter text, or no
-// replacement at all, when the stage would cost more than this many unit comparisons.
+// A replacement that recreates what it replaces grows the text on every pass, exponentially
+// for case-blind "a" -> "AA"; CleanseTextWithin fails with TextTooLong past this length, on
+// both sides, so growth is checked without running out of memory.
+constexpr std::size_t kMaxCleansedUnits = 4 * kMaxTextUnits;
+// The replacement stage may make 1001 passes, and the reference rescans the whole text for
+// each, so CleanseText gets a shorter text, or no replacement at all, when the stage would cost
+// more than this many unit comparisons.
 constexpr std::size_t kReplacementBudget = 200'000;
 // A case-blind comparison in the reference folds both sides; count it as this many exact ones.
 constexpr std::size_t kCaseBlindCost = 8;
@@ -139,8 +143,20 @@ struct Case {
     std::u16string cleanseText;
 };
 
-void report(const Case &c, const std::string &function, std::u16string_view expected,
-            std::u16string_view actual)
+// What CleanseTextWithin gave: the text, or nothing for the TextTooLong failure.
+std::optional<std::u16string>
+cleanseOutcome(std::u16string (*cleanse)(std::u16string_view, const CleanseOptions &, std::size_t),
+               const Case &c)
+{
+    try {
+        return cleanse(c.cleanseText, c.options, kMaxCleansedUnits);
+    } catch (const TextTooLong &) {
+        return std::nullopt;
+    }
+}
+
+void report(const Case &c, const std::string &function, const std::string &expected,
+            const std::string &actual)
 {
     const CleanseOptions &o = c.options;
     std::fprintf(stderr,
@@ -157,8 +173,7 @@ void report(const Case &c, const std::string &function, std::u16string_view expe
                  o.RemoveEnabled, literal(o.RemoveCharacter).c_str(), o.RemoveDoubleSpaces,
                  o.ReplaceEnabled, literal(o.ReplaceCharacter).c_str(),
                  literal(o.WithCharacter).c_str(), o.Reflow, o.CaseSensitive, c.blankLines,
-                 c.indent, static_cast<int>(c.extraMode), literal(expected).c_str(),
-                 literal(actual).c_str());
+                 c.indent, static_cast<int>(c.extraMode), expected.c_str(), actual.c_str());
     std::fflush(stderr);
     __builtin_trap();
 }
@@ -167,7 +182,7 @@ void check(const Case &c, const std::string &function, std::u16string_view expec
            std::u16string_view actual)
 {
     if (expected != actual)
-        report(c, function, expected, actual);
+        report(c, function, literal(expected), literal(actual));
 }
 
 std::u16string withLineBreaks(std::u16string_view s)
@@ -215,7 +230,7 @@ std::size_t replacementWork(std::u16string text, const CleanseOptions &o)
             break;
         // The search before the pass and the pass itself.
         work += 2 * text.size() * cost;
-        if (work > kReplacementBudget || text.size() > kReplacementBudget)
+        if (work > kReplacementBudget)
             return work;
         std::u16string next;
         std::size_t from = 0;
@@ -225,6 +240,8 @@ std::size_t replacementWork(std::u16string text, const CleanseOptions &o)
             from = at + sought.size();
         }
         next.append(text, from);
+        if (next.size() > kMaxCleansedUnits) // the stage fails here
+            break;
         if (with.find(sought) != std::u16string::npos)
             break;
         if (next == text) // the remaining passes change nothing and cost the same
@@ -288,8 +305,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Case c = decode(data, size);
     const std::u16string_view t = c.text;
 
-    check(c, "CleanseText", reference::CleanseText(c.cleanseText, c.options),
-          CleanseText(c.cleanseText, c.options));
+    const auto expected = cleanseOutcome(reference::CleanseTextWithin, c);
+    const auto actual = cleanseOutcome(CleanseTextWithin, c);
+    const auto show = [](const std::optional<std::u16string> &o) {
+        return o ? literal(*o) : std::string("fails with TextTooLong");
+    };
+    if (expected != actual)
+        report(c, "CleanseTextWithin", show(expected), show(actual));
     check(c, "ReflowText", reference::ReflowText(t), ReflowText(t));
     check(c, "JoinWrappedLines", reference::JoinWrappedLines(t), JoinWrappedLines(t));
     check(c, "ChangeCase", reference::ChangeCase(t), ChangeCase(t));
