@@ -229,6 +229,10 @@ int filterText(bool raw, std::istream &in, std::ostream &out, std::ostream &err,
             return kInputOutputError;
         }
         return kDone;
+    } catch (const TextTooLong &) {
+        // A replacement that keeps recreating what it replaces.
+        err << "tidewell: the text would become longer than " << kMaxTextLength << " characters\n";
+        return kInputOutputError;
     } catch (const std::bad_alloc &) {
         err << "tidewell: not enough memory for this input\n";
         return kInputOutputError;
