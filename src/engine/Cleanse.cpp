@@ -14,57 +14,35 @@ namespace engine
 namespace
 {
 
-// Stage 1.
-void Remove(std::u16string &text, std::u16string_view sought, bool caseSensitive)
+// Stage 1, made together with the copy of the input.
+std::u16string RemovedCopy(std::u16string_view input, std::u16string_view sought,
+                           bool caseSensitive)
 {
+    std::u16string text;
+    text.reserve(input.size());
+    const char16_t *s = input.data();
+    const std::size_t n = input.size();
+    std::size_t read = 0;
     if (sought.size() == 1 && (caseSensitive || casefold::IsFoldUnique(sought[0]))) {
-        // The common case (">"): compact around each occurrence.
-        const char16_t c = sought[0];
-        char16_t *s = text.data();
-        const std::size_t n = text.size();
-        std::size_t read = FindUnit(s, n, 0, c);
-        std::size_t write = read;
-        while (read < n) {
-            ++read;
-            const std::size_t next = FindUnit(s, n, read, c);
-            MoveUnits(s + write, s + read, next - read);
-            write += next - read;
-            read = next;
+        // The common case (">").
+        for (std::size_t at = FindUnit(s, n, 0, sought[0]); at < n;
+             at = FindUnit(s, n, read, sought[0])) {
+            text.append(s + read, at - read);
+            read = at + 1;
         }
-        text.resize(write);
-        return;
+    } else {
+        const Matcher matcher(sought, caseSensitive);
+        std::vector<std::size_t> starts;
+        std::size_t nextAllowed = 0;
+        std::size_t scanned = 0;
+        matcher.FindAll(input, 0, npos, nextAllowed, scanned, starts);
+        for (std::size_t at : starts) {
+            text.append(s + read, at - read);
+            read = at + sought.size();
+        }
     }
-    const Matcher matcher(sought, caseSensitive);
-    std::vector<std::size_t> starts;
-    std::size_t nextAllowed = 0;
-    std::size_t scanned = 0;
-    matcher.FindAll(text, 0, npos, nextAllowed, scanned, starts);
-    DeleteOccurrences(text, starts, sought.size());
-}
-
-// Stage 2: replacing the first double space until none is left ends with
-// every run of spaces as one space.
-void CollapseSpaces(std::u16string &text)
-{
-    char16_t *s = text.data();
-    const std::size_t n = text.size();
-    std::size_t next = FindPair(s, n, 0, u' ', u' ');
-    if (next == n)
-        return;
-    std::size_t write = next + 1;
-    std::size_t read = next + 1;
-    for (;;) {
-        while (read < n && s[read] == u' ')
-            ++read;
-        next = FindPair(s, n, read, u' ', u' ');
-        const std::size_t end = next == n ? n : next + 1;
-        MoveUnits(s + write, s + read, end - read);
-        write += end - read;
-        read = end;
-        if (next == n)
-            break;
-    }
-    text.resize(write);
+    text.append(s + read, n - read);
+    return text;
 }
 
 // Stage 8, one pass: replaces the occurrences at starts (sorted, disjoint, of
@@ -168,17 +146,15 @@ void Replace(std::u16string &text, std::u16string_view replaceCharacter,
 
 // Stage 10: one space before each line break, then one space after each. Each
 // line break gives up at most one space on each side; a single space between
-// two line breaks goes once.
-void TrimOneSpaceAtLineEdges(std::u16string &text)
+// two line breaks goes once. Reads text from begin on and leaves the result at
+// the start of text.
+void TrimOneSpaceAtLineEdges(std::u16string &text, std::size_t begin)
 {
     char16_t *s = text.data();
     const std::size_t n = text.size();
-    std::size_t c = FindPair(s, n, 0, CR, LF);
-    if (c == n)
-        return;
     std::size_t write = 0;
-    std::size_t read = 0;
-    for (; c < n; c = FindPair(s, n, read, CR, LF)) {
+    std::size_t read = begin;
+    for (std::size_t c = FindPair(s, n, read, CR, LF); c < n; c = FindPair(s, n, read, CR, LF)) {
         const std::size_t keep = (c > read && s[c - 1] == u' ') ? c - 1 : c;
         MoveUnits(s + write, s + read, keep - read);
         write += keep - read;
@@ -194,11 +170,13 @@ void TrimOneSpaceAtLineEdges(std::u16string &text)
 
 } // namespace
 
-// Stages 3 to 7. Removing the first space before a line break until none is
-// left removes every run of spaces that ends at a line break; the same after
-// line breaks, on what is left, removes every run that starts at one. Both
-// together: every run of spaces next to a CR LF goes.
-void TrimLineEdges(std::u16string &text)
+// Stage 2 and stages 3 to 7. Replacing the first double space until none is
+// left turns every run of spaces into one space. Removing the first space
+// before a line break until none is left removes every run of spaces that
+// ends at a line break; the same after line breaks, on what is left, removes
+// every run that starts at one. Together: every run of spaces next to a CR LF
+// goes, every other run becomes one space (or stays, without stage 2).
+bool TidySpaces(std::u16string &text, bool collapseSpaces)
 {
     char16_t *s = text.data();
     const std::size_t n = text.size();
@@ -208,17 +186,35 @@ void TrimLineEdges(std::u16string &text)
     while (begin < n && s[begin] == u' ')
         ++begin;
 
+    bool hash = false;
     std::size_t write = 0;
     std::size_t read = begin;
-    for (std::size_t c = FindPair(s, n, read, CR, LF); c < n; c = FindPair(s, n, read, CR, LF)) {
-        std::size_t keep = c;
-        while (keep > read && s[keep - 1] == u' ')
-            --keep;
-        MoveUnits(s + write, s + read, keep - read);
-        write += keep - read;
-        s[write++] = CR;
-        s[write++] = LF;
-        read = c + 2;
+    for (std::size_t e = FindSpaceEvent(s, n, read, collapseSpaces); e < n;
+         e = FindSpaceEvent(s, n, read, collapseSpaces)) {
+        if (s[e] == CR) {
+            // The run of spaces before the line break goes: it ends this
+            // chunk, or (chunk empty) it is the single space just written.
+            std::size_t keep = e;
+            while (keep > read && s[keep - 1] == u' ')
+                --keep;
+            MoveUnits(s + write, s + read, keep - read);
+            write += keep - read;
+            if (keep == read)
+                while (write > 0 && s[write - 1] == u' ')
+                    --write;
+            s[write++] = CR;
+            s[write++] = LF;
+            read = e + 2;
+        } else {
+            MoveUnits(s + write, s + read, e - read);
+            write += e - read;
+            s[write++] = s[e]; // "#", or the one space left of a run
+            read = e + 1;
+            if (s[e] == u'#') {
+                hash = true;
+                continue;
+            }
+        }
         while (read < n && s[read] == u' ')
             ++read;
     }
@@ -238,6 +234,7 @@ void TrimLineEdges(std::u16string &text)
     dropLineBreaks();
     dropSpaces();
     text.resize(length);
+    return hash;
 }
 
 } // namespace engine
@@ -250,17 +247,18 @@ std::u16string CleanseText(std::u16string_view input, const CleanseOptions &opti
 std::u16string CleanseTextWithin(std::u16string_view input, const CleanseOptions &options,
                                  std::size_t maxLength)
 {
-    std::u16string text(input);
+    std::u16string text;
     if (options.RemoveEnabled && !options.RemoveCharacter.empty())
-        engine::Remove(text, options.RemoveCharacter, options.CaseSensitive);
-    if (options.RemoveDoubleSpaces)
-        engine::CollapseSpaces(text);
-    engine::TrimLineEdges(text);
-    if (options.ReplaceEnabled)
+        text = engine::RemovedCopy(input, options.RemoveCharacter, options.CaseSensitive);
+    else
+        text.assign(input);
+    bool mayHoldTokens = engine::TidySpaces(text, options.RemoveDoubleSpaces);
+    if (options.ReplaceEnabled) {
         engine::Replace(text, options.ReplaceCharacter, options.WithCharacter,
                         options.CaseSensitive, maxLength);
-    if (options.Reflow)
-        engine::ReflowInPlace(text);
-    engine::TrimOneSpaceAtLineEdges(text);
+        mayHoldTokens = true;
+    }
+    const std::size_t start = options.Reflow ? engine::ReflowAtEnd(text, mayHoldTokens) : 0;
+    engine::TrimOneSpaceAtLineEdges(text, start);
     return text;
 }

@@ -47,9 +47,9 @@ std::u16string FormatParagraphs(std::u16string_view input, int blankLines, int i
     indent = std::clamp(indent, 0, 10);
 
     std::u16string text(input);
-    TrimLineEdges(text);
+    TidySpaces(text, false);
     text = ProtectLineEnds(text);
-    JoinWrappedLinesInPlace(text);
+    text.erase(0, JoinWrappedLinesAtEnd(text, nullptr));
     ReplaceAllExactShrinking(text, u" #~2~#", u"#~2~#");
     ReplaceAllExactShrinking(text, u"#~2~# ", u"#~2~#");
 

@@ -7,39 +7,17 @@ namespace engine
 namespace
 {
 
-// A sentence end followed by a blank line becomes its token. Tokens are as long
-// as what they stand for, so this works in place; the five kinds cannot
-// overlap one another and a token holds none of their characters, so one pass
-// does what five passes, one per kind, would do.
-void ProtectParagraphEnds(std::u16string &text)
-{
-    char16_t *s = text.data();
-    const std::size_t n = text.size();
-    for (std::size_t c = FindPair(s, n, 1, CR, LF); c < n; c = FindPair(s, n, c + 2, CR, LF)) {
-        if (c + 3 >= n || s[c + 2] != CR || s[c + 3] != LF)
-            continue;
-        const int kind = TokenKindOf(s[c - 1]);
-        if (kind < 0)
-            continue;
-        char16_t *at = s + c - 1;
-        at[0] = u'#';
-        at[1] = u'~';
-        at[2] = kTokenKinds[kind].digit;
-        at[3] = u'~';
-        at[4] = u'#';
-    }
-}
-
-void RestoreParagraphEnds(std::u16string &text)
+// The tokens are restored in place (a token is as long as what it stands
+// for).
+void RestoreParagraphEnds(char16_t *s, std::size_t length)
 {
     std::vector<TokenHit> hits;
-    FindTokens(text, hits);
+    FindTokens(std::u16string_view(s, length), hits);
     if (hits.empty())
         return;
     // Question mark, apostrophe, double quote, exclamation mark, period.
     static constexpr int kOrder[5] = {1, 2, 3, 4, 0};
     ResolveTokens(hits, kOrder);
-    char16_t *s = text.data();
     for (const TokenHit &hit : hits) {
         if (!hit.taken)
             continue;
@@ -58,7 +36,12 @@ void RestoreParagraphEnds(std::u16string &text)
 // after the visited position, so the part after it is built backwards at the
 // end of the same buffer while the part before it is still the original text;
 // the tests read the visited character's neighbours from both.
-void JoinWrappedLinesInPlace(std::u16string &text)
+//
+// With tokens, a sentence end followed by a blank line is first turned into
+// its token, as ReflowText does before the scan. Such ends cannot overlap and
+// no join changes the LF after their second CR, so each one is recognised when
+// the scan reaches that CR, and pushed as its token.
+std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t> *tokens)
 {
     char16_t *s = text.data();
     const std::size_t n = text.size();
@@ -67,37 +50,80 @@ void JoinWrappedLinesInPlace(std::u16string &text)
     while (end > 0) {
         const std::size_t c = FindLastUnit(s, end, CR);
         const std::size_t from = c == npos ? 0 : c + 1;
-        write -= end - from;
-        MoveUnits(s + write, s + from, end - from);
+        // The first two characters after the CR, read from where they are
+        // now, before the move.
+        const std::size_t chunk = end - from;
+        auto ahead = [&](std::size_t k) -> char16_t {
+            if (k < chunk)
+                return s[from + k];
+            return write + (k - chunk) < n ? s[write + (k - chunk)] : 0;
+        };
+        const char16_t next = ahead(0);
+        const char16_t second = ahead(1);
+        write -= chunk;
+        MoveUnits(s + write, s + from, chunk);
         if (c == npos)
             break;
         end = c;
         const std::size_t after = n - write; // characters after the CR
+        if (tokens != nullptr && c >= 3 && after >= 1 && next == LF && s[c - 1] == LF &&
+            s[c - 2] == CR) {
+            const int kind = TokenKindOf(s[c - 3]);
+            if (kind >= 0) {
+                write -= kTokenLength - 1; // the LF after the CR is the token's end
+                s[write] = u'#';
+                s[write + 1] = u'~';
+                s[write + 2] = kTokenKinds[kind].digit;
+                s[write + 3] = u'~';
+                s[write + 4] = u'#';
+                tokens->push_back(write);
+                end = c - 3;
+                continue;
+            }
+        }
         if (c == 0 || IsSentenceEnd(s[c - 1])) {
             s[--write] = CR;
-        } else if (after >= 1 && s[write] == LF) {
-            if (after <= 2 || s[write + 1] == u'>')
+        } else if (after >= 1 && next == LF) {
+            if (after <= 2 || second == u'>')
                 s[--write] = CR;
-            else if (s[write + 1] == u' ')
+            else if (second == u' ')
                 ++write; // the pair goes; the space joins the lines
             else
                 s[write] = u' '; // the pair becomes one space
         } else {
-            if (after <= 1 || (s[write] >= u'A' && s[write] <= u'Z'))
+            if (after <= 1 || (next >= u'A' && next <= u'Z'))
                 s[--write] = CR;
-            else if (s[write] != u' ')
+            else if (next != u' ')
                 s[--write] = u' ';
             // before a space the lone CR just goes
         }
     }
-    text.erase(0, write);
+    return write;
 }
 
-void ReflowInPlace(std::u16string &text)
+std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens)
 {
-    ProtectParagraphEnds(text);
-    JoinWrappedLinesInPlace(text);
-    RestoreParagraphEnds(text);
+    std::vector<std::size_t> made;
+    const std::size_t start = JoinWrappedLinesAtEnd(text, &made);
+    char16_t *s = text.data();
+    if (mayHoldTokens) {
+        RestoreParagraphEnds(s + start, text.size() - start);
+        return start;
+    }
+    // Without other "#", the tokens made are all there is, none overlapping.
+    for (std::size_t at : made) {
+        const int kind = s[at + 2] == u'2'   ? 0
+                         : s[at + 2] == u'4' ? 1
+                         : s[at + 2] == u'5' ? 2
+                         : s[at + 2] == u'6' ? 3
+                                             : 4;
+        s[at] = kTokenKinds[kind].punctuation;
+        s[at + 1] = CR;
+        s[at + 2] = LF;
+        s[at + 3] = CR;
+        s[at + 4] = LF;
+    }
+    return start;
 }
 
 } // namespace engine
@@ -105,13 +131,13 @@ void ReflowInPlace(std::u16string &text)
 std::u16string ReflowText(std::u16string_view input)
 {
     std::u16string text(input);
-    engine::ReflowInPlace(text);
+    text.erase(0, engine::ReflowAtEnd(text, true));
     return text;
 }
 
 std::u16string JoinWrappedLines(std::u16string_view input)
 {
     std::u16string text(input);
-    engine::JoinWrappedLinesInPlace(text);
+    text.erase(0, engine::JoinWrappedLinesAtEnd(text, nullptr));
     return text;
 }

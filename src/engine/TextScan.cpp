@@ -139,22 +139,6 @@ void ReplaceAllExactShrinking(std::u16string &text, std::u16string_view sought,
     text.resize(write + n - read);
 }
 
-void DeleteOccurrences(std::u16string &text, const std::vector<std::size_t> &starts, std::size_t m)
-{
-    if (starts.empty())
-        return;
-    char16_t *s = text.data();
-    std::size_t write = starts.front();
-    std::size_t read = starts.front();
-    for (std::size_t at : starts) {
-        MoveUnits(s + write, s + read, at - read);
-        write += at - read;
-        read = at + m;
-    }
-    MoveUnits(s + write, s + read, text.size() - read);
-    text.resize(write + text.size() - read);
-}
-
 void FindTokens(std::u16string_view text, std::vector<TokenHit> &hits)
 {
     hits.clear();

@@ -88,6 +88,40 @@ inline void MoveUnits(char16_t *to, const char16_t *from, std::size_t count)
         std::memmove(to, from, count * sizeof(char16_t));
 }
 
+// Index of the first "#", CR LF pair or (when doubleSpaces) pair of spaces in
+// s[from, n), or n.
+inline std::size_t FindSpaceEvent(const char16_t *s, std::size_t n, std::size_t from,
+                                  bool doubleSpaces)
+{
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi16(short(u' '));
+    const __m128i cr = _mm_set1_epi16(short(CR));
+    const __m128i lf = _mm_set1_epi16(short(LF));
+    const __m128i hash = _mm_set1_epi16(short(u'#'));
+    const __m128i spaces = doubleSpaces ? _mm_set1_epi16(-1) : _mm_setzero_si128();
+    for (; i + 9 <= n; i += 8) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 1));
+        const __m128i twoSpaces = _mm_and_si128(
+            spaces, _mm_and_si128(_mm_cmpeq_epi16(v0, space), _mm_cmpeq_epi16(v1, space)));
+        const __m128i lineBreak = _mm_and_si128(_mm_cmpeq_epi16(v0, cr), _mm_cmpeq_epi16(v1, lf));
+        const int mask = _mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(twoSpaces, lineBreak), _mm_cmpeq_epi16(v0, hash)));
+        if (mask != 0)
+            return i + std::size_t(__builtin_ctz(unsigned(mask)) >> 1);
+    }
+#endif
+    for (; i < n; ++i) {
+        if (s[i] == u'#')
+            return i;
+        if (i + 1 < n &&
+            ((s[i] == CR && s[i + 1] == LF) || (doubleSpaces && s[i] == u' ' && s[i + 1] == u' ')))
+            return i;
+    }
+    return n;
+}
+
 // Finds occurrences of one text, exactly or case-blind, taking them from the
 // left without overlap, in time linear in the length searched.
 class Matcher
@@ -123,9 +157,6 @@ std::u16string ReplaceAllExact(std::u16string_view text, std::u16string_view sou
 // The same in place, for a replacement no longer than what it replaces.
 void ReplaceAllExactShrinking(std::u16string &text, std::u16string_view sought,
                               std::u16string_view with);
-
-// Deletes the given non-overlapping occurrences (sorted starts) of length m.
-void DeleteOccurrences(std::u16string &text, const std::vector<std::size_t> &starts, std::size_t m);
 
 // Paragraph-end tokens, in the order they are protected: period, question
 // mark, apostrophe, double quote, exclamation mark.
@@ -174,14 +205,18 @@ inline int TokenKindOf(char16_t c)
     }
 }
 
-// Cleanse stages 3 to 7: leading line breaks and spaces, spaces at line
-// edges, trailing line breaks and spaces.
-void TrimLineEdges(std::u16string &text);
+// Cleanse stage 2 (when collapseSpaces) and stages 3 to 7: runs of spaces,
+// leading line breaks and spaces, spaces at line edges, trailing line breaks
+// and spaces. Returns whether the text holds a "#" (a possible token).
+bool TidySpaces(std::u16string &text, bool collapseSpaces);
 
-// The backward join scan, in place.
-void JoinWrappedLinesInPlace(std::u16string &text);
+// The backward join scan, in place: the result is text[start, end), start
+// returned. With tokens, paragraph ends are first turned into tokens as
+// ReflowText does, and the places of the tokens made are added to it.
+std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t> *tokens);
 
-// ReflowText, in place.
-void ReflowInPlace(std::u16string &text);
+// ReflowText in place, the result in text[start, end), start returned. When
+// the text holds no "#", the only tokens are those the reflow makes itself.
+std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens);
 
 } // namespace engine
