@@ -1,6 +1,11 @@
-// The cleansing pipeline. The stages are described as loops that replace the
-// first occurrence and search again from the start; each is done here as one
-// pass that reaches the same end state.
+// The cleansing pipeline, in ten stages:
+//   1 removal of a text, 2 runs of spaces to one, 3 leading line breaks,
+//   4 leading spaces, 5 spaces before line breaks, 6 spaces after line breaks,
+//   7 trailing line breaks and spaces, 8 replacement, 9 reflow, 10 one space
+//   on each side of every line break.
+// Several stages are defined as loops that replace the first occurrence and
+// search again from the start (tests/engine/Reference.cpp spells them out);
+// each is done here as one pass that reaches the same end state.
 
 #include "Engine.h"
 
@@ -45,10 +50,23 @@ std::u16string RemovedCopy(std::u16string_view input, std::u16string_view sought
     return text;
 }
 
-// Stage 8, one pass: replaces the occurrences at starts (sorted, disjoint, of
-// length m) in place and records where each replacement now stands. Returns
-// whether the text changed.
-bool ReplacePass(std::u16string &text, const std::vector<std::size_t> &starts, std::size_t m,
+// Stage 8 works on the text buffer[offset, end): a pass rebuilds the text only
+// between its first and last replacement and, on one side, moves whichever of
+// the rest is shorter, so passes that keep working near one end of a long text
+// stay cheap.
+struct ReplaceText {
+    std::u16string buffer;
+    std::size_t offset = 0;
+
+    std::size_t size() const { return buffer.size() - offset; }
+    char16_t *data() { return buffer.data() + offset; }
+    std::u16string_view view() const { return std::u16string_view(buffer).substr(offset); }
+};
+
+// One pass: replaces the occurrences at starts (sorted, disjoint, of length m)
+// and records where each replacement now stands. Returns whether the text
+// changed.
+bool ReplacePass(ReplaceText &text, const std::vector<std::size_t> &starts, std::size_t m,
                  std::u16string_view with, std::vector<std::size_t> &sites, std::size_t maxLength)
 {
     const std::size_t r = with.size();
@@ -68,27 +86,77 @@ bool ReplacePass(std::u16string &text, const std::vector<std::size_t> &starts, s
         return changed;
     }
     if (r < m) {
+        for (std::size_t i = 0; i < k; ++i)
+            sites[i] = starts[i] - i * (m - r);
         char16_t *s = text.data();
-        std::size_t write = starts.front();
-        std::size_t read = starts.front();
+        if (n - starts.front() <= starts.back() + m) {
+            // Close up towards the front: the end of the text moves.
+            std::size_t write = starts.front();
+            std::size_t read = starts.front();
+            for (std::size_t i = 0; i < k; ++i) {
+                MoveUnits(s + write, s + read, starts[i] - read);
+                write += starts[i] - read;
+                std::copy(with.begin(), with.end(), s + write);
+                write += r;
+                read = starts[i] + m;
+            }
+            MoveUnits(s + write, s + read, n - read);
+            text.buffer.resize(text.offset + write + n - read);
+        } else {
+            // Close up towards the end: the start of the text moves.
+            std::size_t write = starts.back() + m;
+            std::size_t read = write;
+            for (std::size_t i = k; i-- > 0;) {
+                const std::size_t between = read - (starts[i] + m);
+                write -= between;
+                MoveUnits(s + write, s + starts[i] + m, between);
+                write -= r;
+                std::copy(with.begin(), with.end(), s + write);
+                read = starts[i];
+            }
+            write -= read;
+            MoveUnits(s + write, s, read);
+            text.offset += write;
+        }
+        return true;
+    }
+    if (k > (maxLength - std::min(n, maxLength)) / (r - m))
+        throw TextTooLong();
+    const std::size_t growth = k * (r - m);
+    for (std::size_t i = 0; i < k; ++i)
+        sites[i] = starts[i] + i * (r - m);
+    const bool frontCheaper = starts.back() + m < (n - starts.front()) / 2;
+    if (frontCheaper && text.offset < growth) {
+        // Make room before the text, with some to spare for the next passes.
+        const std::size_t room = 2 * growth + n / 4;
+        std::u16string larger;
+        larger.reserve(room + n);
+        larger.append(room, u'\0');
+        larger.append(text.view());
+        text.buffer.swap(larger);
+        text.offset = room;
+    }
+    if (frontCheaper) {
+        // Grow towards the front: the start of the text moves.
+        const char16_t *s = text.data();
+        char16_t *start = text.data() - growth;
+        std::size_t write = 0;
+        std::size_t read = 0;
         for (std::size_t i = 0; i < k; ++i) {
-            MoveUnits(s + write, s + read, starts[i] - read);
+            MoveUnits(start + write, s + read, starts[i] - read);
             write += starts[i] - read;
-            std::copy(with.begin(), with.end(), s + write);
-            sites[i] = write;
+            std::copy(with.begin(), with.end(), start + write);
             write += r;
             read = starts[i] + m;
         }
-        MoveUnits(s + write, s + read, n - read);
-        text.resize(write + n - read);
+        // What follows the last replacement is already in place.
+        text.offset -= growth;
         return true;
     }
-    // Longer: grow, then fill from the back so nothing is overwritten unread.
-    if (k > (maxLength - std::min(n, maxLength)) / (r - m))
-        throw TextTooLong();
-    text.resize(n + k * (r - m));
+    // Grow towards the end: the end of the text moves.
+    text.buffer.resize(text.buffer.size() + growth);
     char16_t *s = text.data();
-    std::size_t write = text.size();
+    std::size_t write = n + growth;
     std::size_t read = n;
     for (std::size_t i = k; i-- > 0;) {
         const std::size_t tail = read - (starts[i] + m);
@@ -96,7 +164,6 @@ bool ReplacePass(std::u16string &text, const std::vector<std::size_t> &starts, s
         MoveUnits(s + write, s + starts[i] + m, tail);
         write -= r;
         std::copy(with.begin(), with.end(), s + write);
-        sites[i] = write;
         read = starts[i];
     }
     return true;
@@ -107,7 +174,7 @@ bool ReplacePass(std::u16string &text, const std::vector<std::size_t> &starts, s
 // that overlap a replacement just made (anything else would have been taken
 // already): it searches around those places only. A pass that changes
 // nothing would be repeated identically, so the stage ends there.
-void Replace(std::u16string &text, std::u16string_view replaceCharacter,
+void Replace(std::u16string &result, std::u16string_view replaceCharacter,
              std::u16string_view withCharacter, bool caseSensitive, std::size_t maxLength)
 {
     const std::u16string sought = ReplaceAllExact(replaceCharacter, u"CRLF", u"\r\n");
@@ -119,29 +186,46 @@ void Replace(std::u16string &text, std::u16string_view replaceCharacter,
     const bool withHoldsSought = with.find(sought) != std::u16string::npos;
     const Matcher matcher(sought, caseSensitive);
 
+    ReplaceText text;
+    text.buffer.swap(result);
     std::vector<std::size_t> starts;
     std::vector<std::size_t> sites;
     std::size_t nextAllowed = 0;
     std::size_t scanned = 0;
-    matcher.FindAll(text, 0, npos, nextAllowed, scanned, starts);
+    matcher.FindAll(text.view(), 0, npos, nextAllowed, scanned, starts);
     for (int passes = 1; !starts.empty(); ++passes) {
         const bool changed = ReplacePass(text, starts, m, with, sites, maxLength);
         if (withHoldsSought || passes == 1001 || !changed)
-            return;
+            break;
         starts.clear();
         nextAllowed = 0;
         scanned = 0;
+        // Occurrences that neither end before a replacement nor start after
+        // it; neighbouring ranges are searched as one.
+        const std::u16string_view view = text.view();
+        std::size_t rangeFirst = npos;
+        std::size_t rangeLast = 0;
         for (std::size_t site : sites) {
-            // Occurrences that neither end before the replacement nor start
-            // after it.
             if (site + r == 0)
                 continue;
             const std::size_t first = site + 1 >= m ? site + 1 - m : 0;
             const std::size_t last = site + r - 1;
-            if (first <= last)
-                matcher.FindAll(text, first, last, nextAllowed, scanned, starts);
+            if (first > last)
+                continue;
+            if (rangeFirst != npos && first <= rangeLast + 1) {
+                rangeLast = std::max(rangeLast, last);
+                continue;
+            }
+            if (rangeFirst != npos)
+                matcher.FindAll(view, rangeFirst, rangeLast, nextAllowed, scanned, starts);
+            rangeFirst = first;
+            rangeLast = last;
         }
+        if (rangeFirst != npos)
+            matcher.FindAll(view, rangeFirst, rangeLast, nextAllowed, scanned, starts);
     }
+    text.buffer.erase(0, text.offset);
+    result.swap(text.buffer);
 }
 
 // Stage 10: one space before each line break, then one space after each. Each

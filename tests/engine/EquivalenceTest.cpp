@@ -203,6 +203,31 @@ TEST(Equivalence, CleanseReplacementPasses)
     }
 }
 
+// A few busy places in a long quiet text, near its start, its end or both:
+// passes that rebuild only part of the text.
+TEST(Equivalence, CleanseReplacementAtFewPlaces)
+{
+    const std::vector<std::u16string> pieces = {u"a", u"b", u"A", u"\r\n", u"CRLF"};
+    Generator g(6);
+    for (int i = 0; i < 1500; ++i) {
+        CleanseOptions options;
+        options.ReplaceEnabled = true;
+        options.ReplaceCharacter = g.SmallText(pieces, 3);
+        options.WithCharacter = g.SmallText(pieces, 4);
+        options.CaseSensitive = g.Chance(50);
+        std::u16string text;
+        const int places = 1 + g.Below(3);
+        for (int p = 0; p < places; ++p) {
+            text += std::u16string(std::size_t(g.Below(3) == 0 ? 1 : g.Below(300)), u'x');
+            text += g.SmallText(pieces, 8);
+        }
+        text += std::u16string(std::size_t(g.Below(300)), u'x');
+        ASSERT_EQ(EngineOutcome(text, options), ReferenceOutcome(text, options))
+            << "case " << i << ": input " << Escape(text) << "\n"
+            << Describe(options);
+    }
+}
+
 TEST(Equivalence, ReflowAndJoin)
 {
     Generator g(3);
