@@ -12,7 +12,7 @@ namespace
 // A sentence end followed by one line break becomes its token. The five
 // kinds cannot overlap and a token holds none of their characters, so one pass
 // does the five passes' work.
-std::u16string ProtectLineEnds(const std::u16string &text)
+void ProtectLineEnds(std::u16string &text)
 {
     const char16_t *s = text.data();
     const std::size_t n = text.size();
@@ -20,7 +20,7 @@ std::u16string ProtectLineEnds(const std::u16string &text)
     std::size_t read = 0;
     for (std::size_t c = FindPair(s, n, 1, CR, LF); c < n; c = FindPair(s, n, c + 2, CR, LF)) {
         const int kind = TokenKindOf(s[c - 1]);
-        if (kind < 0 || c - 1 < read)
+        if (kind < 0)
             continue;
         if (out.empty())
             out.reserve(n + n / 4);
@@ -30,9 +30,9 @@ std::u16string ProtectLineEnds(const std::u16string &text)
         read = c + 2;
     }
     if (read == 0)
-        return text;
+        return;
     out.append(s + read, s + n);
-    return out;
+    text.swap(out);
 }
 
 } // namespace
@@ -48,7 +48,7 @@ std::u16string FormatParagraphs(std::u16string_view input, int blankLines, int i
 
     std::u16string text(input);
     TidySpaces(text, false);
-    text = ProtectLineEnds(text);
+    ProtectLineEnds(text);
     text.erase(0, JoinWrappedLinesAtEnd(text, nullptr));
     ReplaceAllExactShrinking(text, u" #~2~#", u"#~2~#");
     ReplaceAllExactShrinking(text, u"#~2~# ", u"#~2~#");

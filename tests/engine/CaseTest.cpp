@@ -16,6 +16,12 @@ struct CaseCase {
     std::u16string expected;
 };
 
+// Test names show the case's name, not its bytes.
+void PrintTo(const CaseCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class CaseTable : public testing::TestWithParam<CaseCase>
 {
 };

@@ -25,6 +25,12 @@ struct CleanseCase {
     std::u16string expected;
 };
 
+// Test names show the case's name, not its bytes.
+void PrintTo(const CleanseCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 CleanseOptions Only(bool removeDoubleSpaces = false, bool reflow = false)
 {
     CleanseOptions options;

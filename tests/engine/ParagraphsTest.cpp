@@ -16,6 +16,12 @@ struct ParagraphCase {
     std::u16string expected;
 };
 
+// Test names show the case's name, not its bytes.
+void PrintTo(const ParagraphCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class ParagraphTable : public testing::TestWithParam<ParagraphCase>
 {
 };

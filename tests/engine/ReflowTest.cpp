@@ -13,6 +13,12 @@ struct TextCase {
     std::u16string expected;
 };
 
+// Test names show the case's name, not its bytes.
+void PrintTo(const TextCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 std::string CaseName(const testing::TestParamInfo<TextCase> &info)
 {
     return info.param.name;
