@@ -48,14 +48,16 @@ std::u16string JoinWrappedLines(std::u16string_view text);
 // Position in the case dialog's list. Any other value converts nothing.
 enum class CaseMode : std::int16_t { Proper = 0, ProperAllWords = 1, Lower = 2, Upper = 3 };
 
-// Sentence case with the " i ", " i'", " mr.", " mrs." fixes.
+// Sentence case with the " i ", " i'", " mr.", " mrs." fixes. Any length of
+// text converts; a title before a line break keeps it (" mr.\r\n" gives
+// " Mr.\r\n").
 std::u16string ChangeCase(std::u16string_view text);
 
 // The one dispatch used by the case dialog's preview and by Apply.
 std::u16string ConvertCase(std::u16string_view text, CaseMode mode);
 
 // Re-paragraphs the text: blankLines (0..10) empty lines between paragraphs,
-// indent (0..10) spaces before each.
+// indent (0..10) spaces before each; numbers outside 0..10 are clamped.
 std::u16string FormatParagraphs(std::u16string_view text, int blankLines, int indent);
 
 // Removes U+0020 from both ends (never tabs or line breaks).
