@@ -8,6 +8,8 @@
 #include "Clipboard.h"
 #include "Desktop.h"
 #include "Messages.h"
+#include "RegistryStore.h"
+#include "Services.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QTimer>
 
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,8 +52,9 @@ int main(int argc, char *argv[])
     SystemClipboard clipboard;
     MessageBoxes messages;
     SystemDesktop desktop;
-    frmMain window(clipboard, messages, desktop, QCoreApplication::applicationDirPath(),
-                   skinFromEnvironment());
+    const std::unique_ptr<RegistryStore> store = createRegistryStore();
+    frmMain window(Services{clipboard, messages, desktop, *store},
+                   QCoreApplication::applicationDirPath(), skinFromEnvironment());
     messages.setParent(&window);
     window.show();
 

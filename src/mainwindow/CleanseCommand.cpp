@@ -85,10 +85,10 @@ void frmMain::cleanse()
             CopyToClipBoard();
     });
     if (failure) {
-        m_messages.showMessage(MessageIcon::Warning,
-                               failureText(QStringLiteral("Cleanse"), *failure) +
-                                   QStringLiteral("\r\n\r\nPlease report this error to ") +
-                                   supportAddress());
+        m_services.messages.showMessage(MessageIcon::Warning,
+                                        failureText(QStringLiteral("Cleanse"), *failure) +
+                                            QStringLiteral("\r\n\r\nPlease report this error to ") +
+                                            supportAddress());
     }
 }
 
@@ -107,7 +107,7 @@ void frmMain::formatParagraphs(int blankLines, int indent)
         DocumentBox::setText(activeTextBox(), QString::fromStdU16String(result));
     });
     if (failure) {
-        m_messages.showMessage(MessageIcon::Warning,
-                               failureText(QStringLiteral("Paragraph Formatting"), *failure));
+        m_services.messages.showMessage(
+            MessageIcon::Warning, failureText(QStringLiteral("Paragraph Formatting"), *failure));
     }
 }

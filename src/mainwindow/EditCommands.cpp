@@ -34,7 +34,7 @@ void frmMain::paste()
     // An unreadable clipboard leaves the box as it is; a clipboard without
     // text empties it.
     skipOnFailure([&] {
-        if (const std::optional<QString> text = m_clipboard.text())
+        if (const std::optional<QString> text = m_services.clipboard.text())
             DocumentBox::setText(box, *text);
     });
 }
@@ -45,7 +45,7 @@ void frmMain::pasteMenuCommand()
     if (focus == txtChar || focus == txtR1 || focus == txtR2) {
         auto *small = static_cast<QLineEdit *>(focus);
         skipOnFailure([&] {
-            if (const std::optional<QString> text = m_clipboard.text())
+            if (const std::optional<QString> text = m_services.clipboard.text())
                 small->setText(*text);
         });
         return;
@@ -56,7 +56,7 @@ void frmMain::pasteMenuCommand()
 void frmMain::CopyToClipBoard()
 {
     // A clipboard that cannot be written is not reported.
-    skipOnFailure([&] { m_clipboard.setText(DocumentBox::text(activeTextBox())); });
+    skipOnFailure([&] { m_services.clipboard.setText(DocumentBox::text(activeTextBox())); });
 }
 
 void frmMain::clearDocument()
@@ -78,7 +78,8 @@ void frmMain::revert()
 {
     const std::optional<QString> entry = TakeRevertEntry();
     if (!entry) {
-        m_messages.showMessage(MessageIcon::Information, QStringLiteral("Nothing to revert to."));
+        m_services.messages.showMessage(MessageIcon::Information,
+                                        QStringLiteral("Nothing to revert to."));
         return;
     }
     DocumentBox::setText(activeTextBox(), *entry);
@@ -91,7 +92,7 @@ void frmMain::pasteCleanseCopy()
     QCoreApplication::processEvents();
     cleanse();
     CopyToClipBoard();
-    m_desktop.beep();
+    m_services.desktop.beep();
 }
 
 void frmMain::dropText(DocumentEdit *box, const QString &text)

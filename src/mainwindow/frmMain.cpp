@@ -67,10 +67,10 @@ template <class Control> Control *named(Control *control, const char *name)
 
 } // namespace
 
-frmMain::frmMain(Clipboard &clipboard, Messages &messages, Desktop &desktop, QString programFolder,
-                 std::optional<QString> skinFile, QWidget *parent)
-    : QMainWindow(parent), m_clipboard(clipboard), m_messages(messages), m_desktop(desktop),
-      m_api(desktop, this), m_programFolder(std::move(programFolder)), m_layout(DesignedLayout()),
+frmMain::frmMain(const Services &services, QString programFolder, std::optional<QString> skinFile,
+                 QWidget *parent)
+    : QMainWindow(parent), m_services(services), m_api(services.desktop, this),
+      m_programFolder(std::move(programFolder)), m_layout(DesignedLayout()),
       m_cleanseText([](std::u16string_view text, const CleanseOptions &options) {
           return CleanseText(text, options);
       })
@@ -325,7 +325,7 @@ void frmMain::replaceClicked()
 
 void frmMain::showHelpTopics()
 {
-    m_desktop.showHelp(m_programFolder + QStringLiteral("/help/index.html"), this);
+    m_services.desktop.showHelp(m_programFolder + QStringLiteral("/help/index.html"), this);
 }
 
 double frmMain::twipsPerPixelX() const

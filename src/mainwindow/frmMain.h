@@ -6,6 +6,7 @@
 #include "Engine.h"
 #include "MainLayout.h"
 #include "MainWindowAccess.h"
+#include "Services.h"
 
 #include <QMainWindow>
 
@@ -35,7 +36,7 @@ class frmMain : public QMainWindow, public MainWindowAccess
   public:
     // programFolder holds skins/ and help/. skinFile: nullopt for the default
     // skin of the program folder, an empty text for no skin, else a .skn file.
-    frmMain(Clipboard &clipboard, Messages &messages, Desktop &desktop, QString programFolder,
+    frmMain(const Services &services, QString programFolder,
             std::optional<QString> skinFile = std::nullopt, QWidget *parent = nullptr);
     ~frmMain() override;
 
@@ -150,9 +151,7 @@ class frmMain : public QMainWindow, public MainWindowAccess
     void dropText(DocumentEdit *box, const QString &text);
     CleanseOptions cleanseOptions() const;
 
-    Clipboard &m_clipboard;
-    Messages &m_messages;
-    Desktop &m_desktop;
+    Services m_services;
     APIStuff m_api;
     QString m_programFolder;
     MainLayout m_layout;

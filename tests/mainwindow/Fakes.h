@@ -6,10 +6,14 @@
 #include "Clipboard.h"
 #include "Desktop.h"
 #include "Messages.h"
+#include "RegistryStore.h"
+#include "Services.h"
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -88,4 +92,23 @@ class FakeDesktop final : public Desktop
 
   private:
     EventLog &m_log;
+};
+
+// A settings store of its own in a fresh folder, never the user's settings.
+class PrivateSettingsStore
+{
+  public:
+    PrivateSettingsStore() : m_store(makeStore(m_folder)) {}
+    RegistryStore &store() { return *m_store; }
+    QString folder() const { return m_folder.path(); }
+
+  private:
+    static std::unique_ptr<RegistryStore> makeStore(const QTemporaryDir &folder)
+    {
+        qputenv("TIDEWELL_REGISTRY_DIR", folder.path().toLocal8Bit());
+        return createRegistryStore([](const std::string &) {});
+    }
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<RegistryStore> m_store;
 };

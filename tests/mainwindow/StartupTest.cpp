@@ -34,9 +34,11 @@ TEST(Startup, FirstRunState)
     FakeClipboard clipboard(log);
     FakeMessages messages(log);
     FakeDesktop desktop(log);
+    PrivateSettingsStore settings;
     gAutoCopy = 1;
     gCaseSensitive = 1;
-    frmMain window(clipboard, messages, desktop, QDir::tempPath() + QStringLiteral("/no-such"));
+    frmMain window(Services{clipboard, messages, desktop, settings.store()},
+                   QDir::tempPath() + QStringLiteral("/no-such"));
 
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tidewell"));
     EXPECT_FALSE(window.windowIcon().isNull());
@@ -330,7 +332,9 @@ TEST_P(StartupSkin, SkinAndLabels)
     FakeClipboard clipboard(log);
     FakeMessages messages(log);
     FakeDesktop desktop(log);
-    frmMain window(clipboard, messages, desktop, folder.path(), c.skinChoice);
+    PrivateSettingsStore settings;
+    frmMain window(Services{clipboard, messages, desktop, settings.store()}, folder.path(),
+                   c.skinChoice);
 
     EXPECT_EQ(window.isSkinned(), c.skinned);
     EXPECT_EQ(window.Skin1->isLoaded(), c.skinned);

@@ -6,6 +6,7 @@
 #include "DocumentEdit.h"
 #include "Fakes.h"
 #include "QtPrinters.h"
+#include "RegistryStore.h"
 #include "SettingsGlobals.h"
 #include "frmMain.h"
 
@@ -24,7 +25,7 @@ class WindowTest : public ::testing::Test
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<frmMain>(clipboard, messages, desktop, folder.path());
+        window = std::make_unique<frmMain>(services, folder.path());
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -79,5 +80,7 @@ class WindowTest : public ::testing::Test
     FakeClipboard clipboard{log};
     FakeMessages messages{log};
     FakeDesktop desktop{log};
+    PrivateSettingsStore settings;
+    Services services{clipboard, messages, desktop, settings.store()};
     std::unique_ptr<frmMain> window;
 };

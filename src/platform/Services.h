@@ -1,0 +1,15 @@
+// The desktop services a window works through, handed in as one bundle so that
+// each window takes them in one argument and tests can hand in fakes.
+#pragma once
+
+class Clipboard;
+class Desktop;
+class Messages;
+class RegistryStore;
+
+struct Services {
+    Clipboard &clipboard;
+    Messages &messages;
+    Desktop &desktop;
+    RegistryStore &store; // the settings
+};
