@@ -34,10 +34,11 @@ TEST(Startup, FirstRunState)
     FakeClipboard clipboard(log);
     FakeMessages messages(log);
     FakeDesktop desktop(log);
+    FakeCommonDialog commonDialog(log);
     PrivateSettingsStore settings;
     gAutoCopy = 1;
     gCaseSensitive = 1;
-    frmMain window(Services{clipboard, messages, desktop, settings.store()},
+    frmMain window(Services{clipboard, messages, desktop, settings.store(), commonDialog},
                    QDir::tempPath() + QStringLiteral("/no-such"));
 
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tidewell"));
@@ -332,9 +333,10 @@ TEST_P(StartupSkin, SkinAndLabels)
     FakeClipboard clipboard(log);
     FakeMessages messages(log);
     FakeDesktop desktop(log);
+    FakeCommonDialog commonDialog(log);
     PrivateSettingsStore settings;
-    frmMain window(Services{clipboard, messages, desktop, settings.store()}, folder.path(),
-                   c.skinChoice);
+    frmMain window(Services{clipboard, messages, desktop, settings.store(), commonDialog},
+                   folder.path(), c.skinChoice);
 
     EXPECT_EQ(window.isSkinned(), c.skinned);
     EXPECT_EQ(window.Skin1->isLoaded(), c.skinned);

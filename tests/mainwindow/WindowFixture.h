@@ -80,7 +80,8 @@ class WindowTest : public ::testing::Test
     FakeClipboard clipboard{log};
     FakeMessages messages{log};
     FakeDesktop desktop{log};
+    FakeCommonDialog commonDialog{log};
     PrivateSettingsStore settings;
-    Services services{clipboard, messages, desktop, settings.store()};
+    Services services{clipboard, messages, desktop, settings.store(), commonDialog};
     std::unique_ptr<frmMain> window;
 };
