@@ -55,11 +55,12 @@ class CommonDialog
     // is left out.
     static QList<FilterEntry> parseFilter(const QString &filter);
 
-  protected:
     struct Choice {
         QString path;
         int filterIndex;
     };
+
+  protected:
     // Shows the box as the properties describe it; nullopt when cancelled.
     virtual std::optional<Choice> show(Box box, QWidget *owner) = 0;
 

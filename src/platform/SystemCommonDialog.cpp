@@ -30,8 +30,11 @@ std::optional<CommonDialog::Choice> SystemCommonDialog::show(Box box, QWidget *o
     dialog.setOption(QFileDialog::DontConfirmOverwrite, (Flags & OFN_OVERWRITEPROMPT) == 0);
 
     QStringList filters;
-    for (const FilterEntry &entry : parseFilter(Filter))
+    QStringList descriptions;
+    for (const FilterEntry &entry : parseFilter(Filter)) {
         filters.append(nameFilter(entry));
+        descriptions.append(entry.description);
+    }
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         dialog.selectNameFilter(filters.value(FilterIndex - 1, filters.first()));
@@ -41,6 +44,10 @@ std::optional<CommonDialog::Choice> SystemCommonDialog::show(Box box, QWidget *o
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    const qsizetype used = filters.indexOf(dialog.selectedNameFilter());
+    // The box names the chosen filter by its description alone.
+    const QString chosen = dialog.selectedNameFilter();
+    qsizetype used = descriptions.indexOf(chosen);
+    if (used < 0)
+        used = filters.indexOf(chosen);
     return Choice{dialog.selectedFiles().constFirst(), used >= 0 ? int(used) + 1 : FilterIndex};
 }
