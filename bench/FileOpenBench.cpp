@@ -190,7 +190,7 @@ void registerAll()
                                  std::cref(b.crlf))
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(2);
+        ->Iterations(1);
     benchmark::RegisterBenchmark("ReadTextFile / 100 MB LF", readTextFile, std::cref(b.lf))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);

@@ -248,10 +248,8 @@ void WriteTextFile(QSaveFile &file, QStringView crlfText, LineBreak lineBreak)
 
 std::optional<QString> FolderOfPath(const QString &path)
 {
-    qsizetype cut = path.lastIndexOf(u'/');
-#ifdef Q_OS_WIN
-    cut = qMax(cut, path.lastIndexOf(u'\\'));
-#endif
+    // Qt writes '/' on every system; Windows also knows '\\'.
+    const qsizetype cut = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(QDir::separator()));
     if (cut < 0)
         return std::nullopt;
     return path.left(cut + 1);
