@@ -68,8 +68,7 @@ class Bench
     {
         if (!dir.isValid())
             throw std::runtime_error("no temporary folder");
-        window = std::make_unique<frmMain>(
-            Services{clipboard, messages, desktop, settings.store(), commonDialog}, dir.path());
+        window = std::make_unique<frmMain>(fakes.services, dir.path());
         window->resize(800, 600);
         window->show();
         QCoreApplication::processEvents();
@@ -97,23 +96,18 @@ class Bench
 
     double timeOpen(const QString &path)
     {
-        commonDialog.answer = path;
+        fakes.commonDialog.answer = path;
         const double start = threadSeconds();
         window->openDocument();
         QCoreApplication::processEvents();
         const double spent = threadSeconds() - start;
-        if (!messages.shown.empty())
-            throw std::runtime_error(messages.shown.back().text.toStdString());
+        if (!fakes.messages.shown.empty())
+            throw std::runtime_error(fakes.messages.shown.back().text.toStdString());
         return spent;
     }
 
     QTemporaryDir dir;
-    EventLog log;
-    FakeClipboard clipboard{log};
-    FakeMessages messages{log};
-    FakeDesktop desktop{log};
-    FakeCommonDialog commonDialog{log};
-    PrivateSettingsStore settings;
+    FakeServices fakes;
     std::unique_ptr<frmMain> window;
     TextFileOnDisk lf;
     TextFileOnDisk crlf;

@@ -149,3 +149,14 @@ class PrivateSettingsStore
     QTemporaryDir m_folder;
     std::unique_ptr<RegistryStore> m_store;
 };
+
+// Every service as a fake, sharing one log, and the bundle the window takes.
+struct FakeServices {
+    EventLog log;
+    FakeClipboard clipboard{log};
+    FakeMessages messages{log};
+    FakeDesktop desktop{log};
+    FakeCommonDialog commonDialog{log};
+    PrivateSettingsStore settings;
+    Services services{clipboard, messages, desktop, settings.store(), commonDialog};
+};

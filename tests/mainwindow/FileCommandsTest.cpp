@@ -1,10 +1,11 @@
 // File > Open and File > Save As through the window's menu, with the file
 // boxes answered by a fake and real files in a temporary folder.
+#include "TempFolder.h"
 #include "WindowFixture.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 namespace
 {
@@ -18,22 +19,8 @@ class FileCommands : public WindowTest
         ASSERT_TRUE(files.isValid());
     }
 
-    QString put(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = files.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
-    static QByteArray bytesOf(const QString &path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return QByteArray("<missing>");
-        return file.readAll();
-    }
+    QString put(const QString &name, const QByteArray &bytes) { return files.put(name, bytes); }
+    static QByteArray bytesOf(const QString &path) { return TempFolder::bytesOf(path); }
 
     // The user chooses `path` in the box (nullopt: cancels it).
     void open(const std::optional<QString> &path)
@@ -55,8 +42,20 @@ class FileCommands : public WindowTest
 
     QString folderOf(const QString &path) const { return QFileInfo(path).path() + u'/'; }
 
-    QTemporaryDir files;
+    TempFolder files;
 };
+
+void expectShown(const FakeCommonDialog::Shown &actual, const FakeCommonDialog::Shown &expected)
+{
+    EXPECT_EQ(actual.box, expected.box);
+    EXPECT_EQ(actual.InitDir, expected.InitDir);
+    EXPECT_EQ(actual.DialogTitle, expected.DialogTitle);
+    EXPECT_EQ(actual.FileName, expected.FileName);
+    EXPECT_EQ(actual.Filter, expected.Filter);
+    EXPECT_EQ(actual.FilterIndex, expected.FilterIndex);
+    EXPECT_EQ(actual.Flags, expected.Flags);
+    EXPECT_EQ(actual.CancelError, expected.CancelError);
+}
 
 TEST_F(FileCommands, BoxesAreSetUpForTheirCommand)
 {
@@ -66,26 +65,15 @@ TEST_F(FileCommands, BoxesAreSetUpForTheirCommand)
     saveAs(std::nullopt);
     ASSERT_EQ(commonDialog.shown.size(), 2U);
 
-    const FakeCommonDialog::Shown &o = commonDialog.shown[0];
-    EXPECT_EQ(o.box, CommonDialog::Box::Open);
-    EXPECT_EQ(o.InitDir, QStringLiteral("/open/here"));
-    EXPECT_EQ(o.DialogTitle, QStringLiteral("Open"));
-    EXPECT_EQ(o.FileName, QString());
-    EXPECT_EQ(o.Filter, QStringLiteral("Text Documents|*.txt|All Files (*.*)|*.*"));
-    EXPECT_EQ(o.FilterIndex, 1);
-    EXPECT_EQ(o.Flags, 0x81804U);
-    EXPECT_TRUE(o.CancelError);
-
+    expectShown(commonDialog.shown[0],
+                {CommonDialog::Box::Open, QStringLiteral("/open/here"), QStringLiteral("Open"),
+                 QString(), QStringLiteral("Text Documents|*.txt|All Files (*.*)|*.*"), 1, 0x81804U,
+                 true});
     // Before any Open in the run, nothing is proposed.
-    const FakeCommonDialog::Shown &s = commonDialog.shown[1];
-    EXPECT_EQ(s.box, CommonDialog::Box::Save);
-    EXPECT_EQ(s.InitDir, QStringLiteral("/save/here/"));
-    EXPECT_EQ(s.DialogTitle, QStringLiteral("Save As"));
-    EXPECT_EQ(s.FileName, QString());
-    EXPECT_EQ(s.Filter, QStringLiteral("Text Documents (*.txt)|*.txt|All Files (*.*)|*.*"));
-    EXPECT_EQ(s.FilterIndex, 1);
-    EXPECT_EQ(s.Flags, 0x80004U);
-    EXPECT_TRUE(s.CancelError);
+    expectShown(commonDialog.shown[1],
+                {CommonDialog::Box::Save, QStringLiteral("/save/here/"), QStringLiteral("Save As"),
+                 QString(), QStringLiteral("Text Documents (*.txt)|*.txt|All Files (*.*)|*.*"), 1,
+                 0x80004U, true});
 }
 
 TEST_F(FileCommands, CancelChangesNothing)

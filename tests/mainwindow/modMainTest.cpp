@@ -4,11 +4,11 @@
 #include "modMain.h"
 #include "AppError.h"
 #include "QtPrinters.h"
+#include "TempFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -31,22 +31,8 @@ constexpr qsizetype kWritePiece = qsizetype{1} << 16;
 class TextFiles : public ::testing::Test
 {
   protected:
-    QString put(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
-    static QByteArray bytesOf(const QString &path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return QByteArray("<missing>");
-        return file.readAll();
-    }
+    QString put(const QString &name, const QByteArray &bytes) { return dir.put(name, bytes); }
+    static QByteArray bytesOf(const QString &path) { return TempFolder::bytesOf(path); }
 
     // The failure, when the call raises one.
     template <class Call> static std::optional<AppError> failureOf(Call &&call)
@@ -59,7 +45,7 @@ class TextFiles : public ::testing::Test
         return std::nullopt;
     }
 
-    QTemporaryDir dir;
+    TempFolder dir;
 };
 
 // --- reading ---
