@@ -53,8 +53,9 @@ fuzz: deps
 
 bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEWELL_TESTS=OFF
-	cmake --build build-release -j $(JOBS) --target tidewell_bench tidewell
+	cmake --build build-release -j $(JOBS) --target tidewell_bench tidewell_file_bench tidewell
 	./build-release/bench/tidewell_bench
+	./build-release/bench/tidewell_file_bench
 
 format:
 	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

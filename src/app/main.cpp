@@ -6,6 +6,7 @@
 //                                     shows, then quit
 #include "CliMain.h"
 #include "Clipboard.h"
+#include "CommonDialog.h"
 #include "Desktop.h"
 #include "Messages.h"
 #include "RegistryStore.h"
@@ -52,8 +53,9 @@ int main(int argc, char *argv[])
     SystemClipboard clipboard;
     MessageBoxes messages;
     SystemDesktop desktop;
+    SystemCommonDialog commonDialog;
     const std::unique_ptr<RegistryStore> store = createRegistryStore();
-    frmMain window(Services{clipboard, messages, desktop, *store},
+    frmMain window(Services{clipboard, messages, desktop, *store, commonDialog},
                    QCoreApplication::applicationDirPath(), skinFromEnvironment());
     messages.setParent(&window);
     window.show();

@@ -2,7 +2,7 @@
 // in, trimmed, saved for Revert, transformed, written back.
 #include "frmMain.h"
 
-#include "AppError.h"
+#include "CommandFailure.h"
 #include "DocumentBox.h"
 #include "Messages.h"
 #include "RevertHistory.h"
@@ -15,41 +15,6 @@
 #include <QStringView>
 
 #include <algorithm>
-#include <new>
-
-namespace
-{
-
-// How a failure is told to the user: its description and number. Our own
-// errors carry both; running out of memory is number 7 ("Out of memory");
-// anything else the library throws is number 51 ("Internal error") with the
-// library's own description.
-struct Failure {
-    QString description;
-    qint32 number;
-};
-
-template <class Command> std::optional<Failure> runReportingFailure(Command &&command)
-{
-    try {
-        command();
-        return std::nullopt;
-    } catch (const AppError &error) {
-        return Failure{QString::fromStdString(error.description), error.number};
-    } catch (const std::bad_alloc &) {
-        return Failure{QStringLiteral("Out of memory"), 7};
-    } catch (const std::exception &error) {
-        return Failure{QString::fromLocal8Bit(error.what()), 51};
-    }
-}
-
-QString failureText(const QString &action, const Failure &failure)
-{
-    return action + QStringLiteral(" Error: ") + failure.description + QStringLiteral(" - ") +
-           QString::number(failure.number);
-}
-
-} // namespace
 
 void frmMain::setCleanseFunction(CleanseFunction function)
 {
@@ -86,7 +51,7 @@ void frmMain::cleanse()
     });
     if (failure) {
         m_services.messages.showMessage(MessageIcon::Warning,
-                                        failureText(QStringLiteral("Cleanse"), *failure) +
+                                        failureText(QStringLiteral("Cleanse Error: "), *failure) +
                                             QStringLiteral("\r\n\r\nPlease report this error to ") +
                                             supportAddress());
     }
@@ -108,6 +73,7 @@ void frmMain::formatParagraphs(int blankLines, int indent)
     });
     if (failure) {
         m_services.messages.showMessage(
-            MessageIcon::Warning, failureText(QStringLiteral("Paragraph Formatting"), *failure));
+            MessageIcon::Warning,
+            failureText(QStringLiteral("Paragraph Formatting Error: "), *failure));
     }
 }

@@ -203,6 +203,8 @@ void frmMain::createMenus()
     mnuDiv4 = addDivider(mnuHelp, "mnuDiv4");
     mnuAbout = addItem(mnuHelp, "mnuAbout", QStringLiteral("&About"));
 
+    connect(mnuOpen, &QAction::triggered, this, &frmMain::openDocument);
+    connect(mnuSave, &QAction::triggered, this, &frmMain::saveDocumentAs);
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
     connect(mnuPCC, &QAction::triggered, this, &frmMain::pasteCleanseCopy);
     connect(mnuPaste, &QAction::triggered, this, &frmMain::pasteMenuCommand);
@@ -215,8 +217,8 @@ void frmMain::createMenus()
     connect(mnuWrap, &QAction::triggered, this, &frmMain::toggleViewWrapped);
     connect(mnuOnTop, &QAction::triggered, this, &frmMain::toggleStayOnTop);
     connect(mnuOnline, &QAction::triggered, this, &frmMain::showHelpTopics);
-    // mnuOpen, mnuSave, mnuFixCharCase, mnuParagraph, mnuFont and mnuAbout
-    // open their windows once those exist.
+    // mnuFixCharCase, mnuParagraph, mnuFont and mnuAbout open their windows
+    // once those exist.
 }
 
 // What an empty settings store gives: the first run.

@@ -7,6 +7,7 @@
 #include "MainLayout.h"
 #include "MainWindowAccess.h"
 #include "Services.h"
+#include "modMain.h"
 
 #include <QMainWindow>
 
@@ -57,6 +58,9 @@ class frmMain : public QMainWindow, public MainWindowAccess
     void revert();
     void pasteCleanseCopy();
     void cleanse();
+    // File > Open and File > Save As.
+    void openDocument();
+    void saveDocumentAs();
 
     // The engine call behind Cleanse; tests substitute one that fails.
     using CleanseFunction =
@@ -157,4 +161,8 @@ class frmMain : public QMainWindow, public MainWindowAccess
     MainLayout m_layout;
     CleanseFunction m_cleanseText;
     bool m_skinned = false;
+    // The file opened last in this run, which Save As proposes, and the kind of
+    // its line breaks, which Save As writes.
+    QString mLastOpenedFile;
+    std::optional<modMain::LineBreak> mLastOpenedLineBreak;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 class Clipboard;
+class CommonDialog;
 class Desktop;
 class Messages;
 class RegistryStore;
@@ -11,5 +12,6 @@ struct Services {
     Clipboard &clipboard;
     Messages &messages;
     Desktop &desktop;
-    RegistryStore &store; // the settings
+    RegistryStore &store;       // the settings
+    CommonDialog &commonDialog; // the Open, Save As and skin file boxes
 };

@@ -1,9 +1,10 @@
-// Stand-ins for the clipboard, the message boxes and the desktop services,
+// Stand-ins for the clipboard, the message boxes, the file boxes and the desktop services,
 // recording what the window asks of them into one shared log so that the order
 // of the steps can be checked.
 #pragma once
 
 #include "Clipboard.h"
+#include "CommonDialog.h"
 #include "Desktop.h"
 #include "Messages.h"
 #include "RegistryStore.h"
@@ -94,6 +95,42 @@ class FakeDesktop final : public Desktop
     EventLog &m_log;
 };
 
+// Answers each file box with a chosen path, or a cancel when none is set, and
+// keeps the properties each box was shown with.
+class FakeCommonDialog final : public CommonDialog
+{
+  public:
+    explicit FakeCommonDialog(EventLog &log) : m_log(log) {}
+
+    struct Shown {
+        Box box;
+        QString InitDir;
+        QString DialogTitle;
+        QString FileName;
+        QString Filter;
+        int FilterIndex;
+        std::uint32_t Flags;
+        bool CancelError;
+    };
+    std::vector<Shown> shown;
+    std::optional<QString> answer; // nullopt: the user cancels
+
+  protected:
+    std::optional<Choice> show(Box box, QWidget *) override
+    {
+        m_log.entries << (box == Box::Open ? QStringLiteral("open box")
+                                           : QStringLiteral("save box"));
+        shown.push_back(
+            {box, InitDir, DialogTitle, FileName, Filter, FilterIndex, Flags, CancelError});
+        if (!answer)
+            return std::nullopt;
+        return Choice{*answer, FilterIndex};
+    }
+
+  private:
+    EventLog &m_log;
+};
+
 // A settings store of its own in a fresh folder, never the user's settings.
 class PrivateSettingsStore
 {
@@ -111,4 +148,15 @@ class PrivateSettingsStore
 
     QTemporaryDir m_folder;
     std::unique_ptr<RegistryStore> m_store;
+};
+
+// Every service as a fake, sharing one log, and the bundle the window takes.
+struct FakeServices {
+    EventLog log;
+    FakeClipboard clipboard{log};
+    FakeMessages messages{log};
+    FakeDesktop desktop{log};
+    FakeCommonDialog commonDialog{log};
+    PrivateSettingsStore settings;
+    Services services{clipboard, messages, desktop, settings.store(), commonDialog};
 };

@@ -30,15 +30,10 @@ template <class T> T *child(QWidget *window, const char *name)
 
 TEST(Startup, FirstRunState)
 {
-    EventLog log;
-    FakeClipboard clipboard(log);
-    FakeMessages messages(log);
-    FakeDesktop desktop(log);
-    PrivateSettingsStore settings;
+    FakeServices fakes;
     gAutoCopy = 1;
     gCaseSensitive = 1;
-    frmMain window(Services{clipboard, messages, desktop, settings.store()},
-                   QDir::tempPath() + QStringLiteral("/no-such"));
+    frmMain window(fakes.services, QDir::tempPath() + QStringLiteral("/no-such"));
 
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tidewell"));
     EXPECT_FALSE(window.windowIcon().isNull());
@@ -65,7 +60,7 @@ TEST(Startup, FirstRunState)
     EXPECT_TRUE(window.mnuRemoveDoubleSpaces->isChecked());
     EXPECT_TRUE(window.mnuReflow->isChecked());
     EXPECT_FALSE(window.mnuOnTop->isChecked());
-    EXPECT_TRUE(log.entries.isEmpty()) << log.entries.join(u'\n').toStdString();
+    EXPECT_TRUE(fakes.log.entries.isEmpty()) << fakes.log.entries.join(u'\n').toStdString();
 }
 
 struct MenuItem {
@@ -328,13 +323,8 @@ TEST_P(StartupSkin, SkinAndLabels)
         file.write(c.fileContent);
     }
 
-    EventLog log;
-    FakeClipboard clipboard(log);
-    FakeMessages messages(log);
-    FakeDesktop desktop(log);
-    PrivateSettingsStore settings;
-    frmMain window(Services{clipboard, messages, desktop, settings.store()}, folder.path(),
-                   c.skinChoice);
+    FakeServices fakes;
+    frmMain window(fakes.services, folder.path(), c.skinChoice);
 
     EXPECT_EQ(window.isSkinned(), c.skinned);
     EXPECT_EQ(window.Skin1->isLoaded(), c.skinned);
@@ -342,7 +332,7 @@ TEST_P(StartupSkin, SkinAndLabels)
     EXPECT_EQ(window.SkinLabel2->isHidden(), !c.skinned);
     EXPECT_EQ(window.Label2->isHidden(), c.skinned);
     EXPECT_EQ(window.Label3->isHidden(), c.skinned);
-    EXPECT_TRUE(messages.shown.empty()) << "start-up reports nothing";
+    EXPECT_TRUE(fakes.messages.shown.empty()) << "start-up reports nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, StartupSkin,

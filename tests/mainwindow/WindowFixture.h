@@ -19,7 +19,7 @@
 
 #include <memory>
 
-class WindowTest : public ::testing::Test
+class WindowTest : public ::testing::Test, protected FakeServices
 {
   protected:
     void SetUp() override
@@ -76,11 +76,5 @@ class WindowTest : public ::testing::Test
     }
 
     QTemporaryDir folder;
-    EventLog log;
-    FakeClipboard clipboard{log};
-    FakeMessages messages{log};
-    FakeDesktop desktop{log};
-    PrivateSettingsStore settings;
-    Services services{clipboard, messages, desktop, settings.store()};
     std::unique_ptr<frmMain> window;
 };
