@@ -2,8 +2,8 @@
 // in, trimmed, saved for Revert, transformed, written back.
 #include "frmMain.h"
 
-#include "AppError.h"
 #include "DocumentBox.h"
+#include "FailureReport.h"
 #include "Messages.h"
 #include "RevertHistory.h"
 #include "SettingsGlobals.h"
@@ -15,41 +15,6 @@
 #include <QStringView>
 
 #include <algorithm>
-#include <new>
-
-namespace
-{
-
-// How a failure is told to the user: its description and number. Our own
-// errors carry both; running out of memory is number 7 ("Out of memory");
-// anything else the library throws is number 51 ("Internal error") with the
-// library's own description.
-struct Failure {
-    QString description;
-    qint32 number;
-};
-
-template <class Command> std::optional<Failure> runReportingFailure(Command &&command)
-{
-    try {
-        command();
-        return std::nullopt;
-    } catch (const AppError &error) {
-        return Failure{QString::fromStdString(error.description), error.number};
-    } catch (const std::bad_alloc &) {
-        return Failure{QStringLiteral("Out of memory"), 7};
-    } catch (const std::exception &error) {
-        return Failure{QString::fromLocal8Bit(error.what()), 51};
-    }
-}
-
-QString failureText(const QString &action, const Failure &failure)
-{
-    return action + QStringLiteral(" Error: ") + failure.description + QStringLiteral(" - ") +
-           QString::number(failure.number);
-}
-
-} // namespace
 
 void frmMain::setCleanseFunction(CleanseFunction function)
 {

@@ -6,10 +6,12 @@ class Clipboard;
 class Desktop;
 class Messages;
 class RegistryStore;
+class TaskbarWatcher;
 
 struct Services {
     Clipboard &clipboard;
     Messages &messages;
     Desktop &desktop;
     RegistryStore &store; // the settings
+    TaskbarWatcher &taskbar;
 };

@@ -1,6 +1,6 @@
-// Stand-ins for the clipboard, the message boxes and the desktop services,
-// recording what the window asks of them into one shared log so that the order
-// of the steps can be checked.
+// Stand-ins for the clipboard, the message boxes, the desktop services and the
+// notification-area watcher, recording what the window asks of them into one
+// shared log so that the order of the steps can be checked.
 #pragma once
 
 #include "Clipboard.h"
@@ -8,6 +8,7 @@
 #include "Messages.h"
 #include "RegistryStore.h"
 #include "Services.h"
+#include "TaskbarWatcher.h"
 
 #include <QString>
 #include <QStringList>
@@ -94,7 +95,18 @@ class FakeDesktop final : public Desktop
     EventLog &m_log;
 };
 
-// A settings store of its own in a fresh folder, never the user's settings.
+// Reports a notification area appearing when the test says so.
+class FakeTaskbarWatcher final : public TaskbarWatcher
+{
+  public:
+    bool singleActivation = false;
+
+    void report() { emit notificationAreaAppeared(); }
+    bool activatesOnce() const override { return singleActivation; }
+};
+
+// A settings store of its own in a fresh folder, never the user's settings;
+// the login autostart entry goes to <folder>/autostart as well.
 class PrivateSettingsStore
 {
   public:
@@ -106,6 +118,7 @@ class PrivateSettingsStore
     static std::unique_ptr<RegistryStore> makeStore(const QTemporaryDir &folder)
     {
         qputenv("TIDEWELL_REGISTRY_DIR", folder.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit());
         return createRegistryStore([](const std::string &) {});
     }
 

@@ -19,6 +19,17 @@
 
 #include <memory>
 
+// The settings globals as the program starts, so that no test sees another's.
+inline void ResetSettingsGlobals()
+{
+    gAutoCopy = 0;
+    gCaseSensitive = 0;
+    gAutoLoad = 0;
+    gAutoStart = 0;
+    gOpenFolder.clear();
+    gSaveFolder.clear();
+}
+
 class WindowTest : public ::testing::Test
 {
   protected:
@@ -36,8 +47,7 @@ class WindowTest : public ::testing::Test
     void TearDown() override
     {
         window.reset();
-        gAutoCopy = 0;
-        gCaseSensitive = 0;
+        ResetSettingsGlobals();
     }
 
     // The document as the commands see it.
@@ -80,7 +90,8 @@ class WindowTest : public ::testing::Test
     FakeClipboard clipboard{log};
     FakeMessages messages{log};
     FakeDesktop desktop{log};
+    FakeTaskbarWatcher taskbar;
     PrivateSettingsStore settings;
-    Services services{clipboard, messages, desktop, settings.store()};
+    Services services{clipboard, messages, desktop, settings.store(), taskbar};
     std::unique_ptr<frmMain> window;
 };
