@@ -294,7 +294,7 @@ TEST_P(StartupSkin, SkinAndLabels)
     FakeClipboard clipboard(log);
     FakeMessages messages(log);
     FakeDesktop desktop(log);
-    FakeTaskbarWatcher taskbar;
+    FakeTaskbarWatcher taskbar(log);
     PrivateSettingsStore settings;
     {
         Settings stored(settings.store());

@@ -90,7 +90,7 @@ class WindowTest : public ::testing::Test
     FakeClipboard clipboard{log};
     FakeMessages messages{log};
     FakeDesktop desktop{log};
-    FakeTaskbarWatcher taskbar;
+    FakeTaskbarWatcher taskbar{log};
     PrivateSettingsStore settings;
     Services services{clipboard, messages, desktop, settings.store(), taskbar};
     std::unique_ptr<frmMain> window;
