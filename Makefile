@@ -7,7 +7,7 @@
 
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev libxcb1-dev \
             libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
-            xvfb xauth xclip fonts-dejavu-core openbox xdotool wmctrl x11-utils trayer
+            xvfb xauth xclip fonts-dejavu-core openbox xdotool wmctrl x11-utils trayer dbus-daemon
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

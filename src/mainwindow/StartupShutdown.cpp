@@ -116,13 +116,11 @@ bool frmMain::event(QEvent *event)
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::Resize:
+        case QEvent::WindowActivate:
+            // The first of these after the window system has framed the window.
             if (isVisible() && windowState() == Qt::WindowNoState &&
                 frameGeometry().size() != size())
                 applyPendingPlacement();
-            break;
-        case QEvent::WindowActivate:
-            // By now the window system has framed the window, if it frames it.
-            m_pendingPlacement.reset();
             break;
         default:
             break;
