@@ -6,11 +6,11 @@
 #include "Clipboard.h"
 #include "Desktop.h"
 #include "Messages.h"
+#include "PrivateFolder.h"
 #include "RegistryStore.h"
 #include "Services.h"
 #include "TaskbarWatcher.h"
 
-#include <QFileInfo>
 #include <QMetaMethod>
 #include <QString>
 #include <QStringList>
@@ -18,8 +18,6 @@
 
 #include <memory>
 #include <optional>
-#include <string>
-#include <utility>
 #include <vector>
 
 struct EventLog {
@@ -127,68 +125,6 @@ class FakeTaskbarWatcher final : public TaskbarWatcher
     EventLog &m_log;
 };
 
-// Passes every call to a real store, refusing to write the value named.
-class RefusingStore final : public RegistryStore
-{
-  public:
-    RefusingStore(RegistryStore &inner, std::string refused)
-        : m_inner(inner), m_refused(std::move(refused))
-    {
-    }
-
-    std::int32_t openKey(std::uint32_t root, const std::string &path, std::uint32_t access,
-                         Key &key) override
-    {
-        return m_inner.openKey(root, path, access, key);
-    }
-    std::int32_t createKey(std::uint32_t root, const std::string &path, std::uint32_t access,
-                           Key &key) override
-    {
-        return m_inner.createKey(root, path, access, key);
-    }
-    std::int32_t closeKey(Key key) override { return m_inner.closeKey(key); }
-    std::int32_t queryValue(Key key, const std::string &name, std::uint32_t &type,
-                            std::uint8_t *data, std::uint32_t &size) override
-    {
-        return m_inner.queryValue(key, name, type, data, size);
-    }
-    std::int32_t setValue(Key key, const std::string &name, std::uint32_t type,
-                          const std::uint8_t *data, std::uint32_t size) override
-    {
-        if (name == m_refused)
-            return kRegAccessDenied;
-        return m_inner.setValue(key, name, type, data, size);
-    }
-    std::int32_t deleteValue(Key key, const std::string &name) override
-    {
-        return m_inner.deleteValue(key, name);
-    }
-    std::int32_t deleteKey(std::uint32_t root, const std::string &path) override
-    {
-        return m_inner.deleteKey(root, path);
-    }
-    std::int32_t enumKey(Key key, std::uint32_t index, std::string &name) override
-    {
-        return m_inner.enumKey(key, index, name);
-    }
-    std::int32_t enumValue(Key key, std::uint32_t index, std::string &name) override
-    {
-        return m_inner.enumValue(key, index, name);
-    }
-    std::int32_t queryLongestValueName(Key key, std::uint32_t &length) override
-    {
-        return m_inner.queryLongestValueName(key, length);
-    }
-    std::string expandEnvironmentStrings(const std::string &text) override
-    {
-        return m_inner.expandEnvironmentStrings(text);
-    }
-
-  private:
-    RegistryStore &m_inner;
-    std::string m_refused;
-};
-
 // A settings store of its own in a fresh folder, never the user's settings;
 // the login autostart entry goes to <folder>/autostart as well.
 class PrivateSettingsStore
@@ -199,16 +135,6 @@ class PrivateSettingsStore
     QString folder() const { return m_folder.path(); }
 
   private:
-    // A folder in memory when the system has one: every write is flushed.
-    static QTemporaryDir makeFolder()
-    {
-        if (QFileInfo(QStringLiteral("/dev/shm")).isWritable()) {
-            QTemporaryDir memory(QStringLiteral("/dev/shm/tidewell-test-XXXXXX"));
-            if (memory.isValid())
-                return memory;
-        }
-        return QTemporaryDir();
-    }
     static std::unique_ptr<RegistryStore> makeStore(const QTemporaryDir &folder)
     {
         qputenv("TIDEWELL_REGISTRY_DIR", folder.path().toLocal8Bit());
@@ -216,6 +142,23 @@ class PrivateSettingsStore
         return createRegistryStore([](const std::string &) {});
     }
 
-    QTemporaryDir m_folder = makeFolder();
+    QTemporaryDir m_folder = privateFolder();
     std::unique_ptr<RegistryStore> m_store;
+};
+
+// Every fake service with one shared log, and a private settings store: what a
+// test hands a window.
+struct FakeServices {
+    EventLog log;
+    FakeClipboard clipboard{log};
+    FakeMessages messages{log};
+    FakeDesktop desktop{log};
+    FakeTaskbarWatcher taskbar{log};
+    PrivateSettingsStore settings;
+
+    // The bundle for a window; store replaces the private store when given.
+    Services services(RegistryStore *store = nullptr)
+    {
+        return Services{clipboard, messages, desktop, store ? *store : settings.store(), taskbar};
+    }
 };

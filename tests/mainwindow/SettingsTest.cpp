@@ -6,6 +6,7 @@
 #include "AutostartEntry.h"
 #include "DesktopEntry.h"
 #include "SkinLabel.h"
+#include "WatchedStore.h"
 #include "WindowFixture.h"
 #include "WindowPlacement.h"
 
@@ -28,7 +29,7 @@ const QString kSection =
 const QString kRunSection =
     QStringLiteral("[HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run]");
 
-class SettingsWindowTest : public ::testing::Test
+class SettingsWindowTest : public ::testing::Test, protected FakeServices
 {
   protected:
     void SetUp() override
@@ -44,9 +45,7 @@ class SettingsWindowTest : public ::testing::Test
 
     frmMain &open(RegistryStore *store = nullptr)
     {
-        window = std::make_unique<frmMain>(
-            Services{clipboard, messages, desktop, store ? *store : settings.store(), taskbar},
-            program.path());
+        window = std::make_unique<frmMain>(services(store), program.path());
         return *window;
     }
     void closeWindow()
@@ -78,12 +77,6 @@ class SettingsWindowTest : public ::testing::Test
     double ty() const { return 1440.0 / window->logicalDpiY(); }
 
     QTemporaryDir program;
-    EventLog log;
-    FakeClipboard clipboard{log};
-    FakeMessages messages{log};
-    FakeDesktop desktop{log};
-    FakeTaskbarWatcher taskbar{log};
-    PrivateSettingsStore settings;
     std::unique_ptr<frmMain> window;
 };
 
@@ -553,7 +546,8 @@ TEST_F(SettingsWindowTest, StartAtLoginWritesAndRemovesTheRunValueAndTheAutostar
 
 TEST_F(SettingsWindowTest, SaveStopsAtTheFirstFailureAndSaysSo)
 {
-    RefusingStore refusing(settings.store(), "ViewWrapped");
+    WatchedStore refusing(settings.store());
+    refusing.refusedValue = "ViewWrapped";
     frmMain &w = open(&refusing);
     w.setChecked(MainWindowAccess::Mark::StayOnTop, true);
     gAutoCopy = 1;

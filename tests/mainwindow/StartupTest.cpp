@@ -290,22 +290,16 @@ TEST_P(StartupSkin, SkinAndLabels)
         file.write(c.defaultSkin);
     }
 
-    EventLog log;
-    FakeClipboard clipboard(log);
-    FakeMessages messages(log);
-    FakeDesktop desktop(log);
-    FakeTaskbarWatcher taskbar(log);
-    PrivateSettingsStore settings;
+    FakeServices fakes;
     {
-        Settings stored(settings.store());
+        Settings stored(fakes.settings.store());
         if (c.disableSkin)
             stored.write(Catalogue::DisableSkin, *c.disableSkin);
         if (*c.storedSkin != 0)
             stored.write(Catalogue::Skin, QStringLiteral(TIDEWELL_SOURCE_DIR "/resources/skins/") +
                                               QLatin1String(c.storedSkin));
     }
-    frmMain window(Services{clipboard, messages, desktop, settings.store(), taskbar},
-                   folder.path());
+    frmMain window(fakes.services(), folder.path());
 
     const bool skinned = !c.expectedSkinName.isEmpty();
     EXPECT_EQ(window.isSkinned(), skinned);
@@ -314,7 +308,7 @@ TEST_P(StartupSkin, SkinAndLabels)
     EXPECT_EQ(window.SkinLabel2->isHidden(), !skinned);
     EXPECT_EQ(window.Label2->isHidden(), skinned);
     EXPECT_EQ(window.Label3->isHidden(), skinned);
-    EXPECT_TRUE(messages.shown.empty()) << "start-up reports nothing";
+    EXPECT_TRUE(fakes.messages.shown.empty()) << "start-up reports nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -30,13 +30,13 @@ inline void ResetSettingsGlobals()
     gSaveFolder.clear();
 }
 
-class WindowTest : public ::testing::Test
+class WindowTest : public ::testing::Test, protected FakeServices
 {
   protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<frmMain>(services, folder.path());
+        window = std::make_unique<frmMain>(services(), folder.path());
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -86,12 +86,5 @@ class WindowTest : public ::testing::Test
     }
 
     QTemporaryDir folder;
-    EventLog log;
-    FakeClipboard clipboard{log};
-    FakeMessages messages{log};
-    FakeDesktop desktop{log};
-    FakeTaskbarWatcher taskbar{log};
-    PrivateSettingsStore settings;
-    Services services{clipboard, messages, desktop, settings.store(), taskbar};
     std::unique_ptr<frmMain> window;
 };

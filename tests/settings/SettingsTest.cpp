@@ -155,7 +155,7 @@ TEST_F(SettingsTest, DeletesOnlyWhatReadsAsNotEmpty)
 TEST_F(SettingsTest, AWriteTheStoreRefusesFails)
 {
     WatchedStore refusing(*real);
-    refusing.failSet = [] { return kRegAccessDenied; };
+    refusing.refusedValue = "AutoCopy";
     Settings failing(refusing);
     try {
         failing.write(Catalogue::AutoCopy, true);
