@@ -9,7 +9,6 @@
 #include "Services.h"
 
 #include <QMainWindow>
-
 #include <QRect>
 
 #include <functional>
@@ -34,7 +33,6 @@ class Skin;
 class SkinLabel;
 class TrayIcon;
 class WindowHook;
-struct TwipsRect;
 
 class frmMain : public QMainWindow, public MainWindowAccess
 {

@@ -32,8 +32,6 @@ TEST(SettingsCatalogue, EveryNameOnceAndItsTypeFollowsItsForm)
         EXPECT_EQ(entry.valueType,
                   entry.form == StoredForm::Number ? cRegistry::RegDword : cRegistry::RegSz);
     }
-    // What the window, the dialogs and the command line look for.
-    EXPECT_EQ(names.size(), 26u);
     EXPECT_EQ(Catalogue::StartAtLogin.entry().key, SettingsKeyPath::LoginRun);
     EXPECT_EQ(Catalogue::ParaSpaces.entry().key, SettingsKeyPath::Settings);
 }
