@@ -3,15 +3,16 @@
 # make asan   the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 # make fuzz   one minute of each libFuzzer target (clang)
 # make bench  the benchmarks, in a release build
+# make desktop-check  what only a real desktop shows (Xvfb, openbox, trayer)
 
-PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev \
+PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev libxcb1-dev \
             libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
-            xvfb xauth xclip fonts-dejavu-core
+            xvfb xauth xclip fonts-dejavu-core openbox xdotool wmctrl x11-utils trayer dbus-daemon
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build run test asan fuzz bench format clean
+.PHONY: deps build run test asan fuzz bench desktop-check format clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -56,6 +57,9 @@ bench: deps
 	cmake --build build-release -j $(JOBS) --target tidewell_bench tidewell_file_bench tidewell
 	./build-release/bench/tidewell_bench
 	./build-release/bench/tidewell_file_bench
+
+desktop-check: build
+	scripts/desktop-check.sh
 
 format:
 	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -68,7 +68,7 @@ class Bench
     {
         if (!dir.isValid())
             throw std::runtime_error("no temporary folder");
-        window = std::make_unique<frmMain>(fakes.services, dir.path());
+        window = std::make_unique<frmMain>(fakes.services(), dir.path());
         window->resize(800, 600);
         window->show();
         QCoreApplication::processEvents();

@@ -5,9 +5,10 @@
 #   scripts/screenshots.sh            uses ./build (configures and builds it if needed)
 #   BUILD_DIR=build-x scripts/screenshots.sh
 #
-# The program reads two environment variables for this (see src/app/main.cpp):
-# TIDEWELL_SKIN=none|<file.skn> chooses the skin, TIDEWELL_SCREENSHOT=<file.png>
-# saves the window as it first shows and quits.
+# Each picture starts from a fresh settings store that holds only the skin
+# choice (DisableSkin, Skin), written with `tidewell reg add`; the program's
+# TIDEWELL_SCREENSHOT=<file.png> saves the window as it first shows and quits
+# (see src/app/main.cpp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,12 +22,19 @@ program="$build/src/app/tidewell"
 out="$build/screenshots"
 mkdir -p "$out"
 
-# A fresh settings store, so what is stored on this machine does not show.
-store=$(mktemp -d)
-trap 'rm -rf "$store"' EXIT
+# Fresh settings stores, so what is stored on this machine does not show.
+stores=$(mktemp -d)
+trap 'rm -rf "$stores"' EXIT
+key='HKCU\Software\Morvane Software\Tidewell'
 
-shoot() { # <skin choice> <picture>
-  TIDEWELL_REGISTRY_DIR="$store" TIDEWELL_SKIN="$1" TIDEWELL_SCREENSHOT="$2" \
+shoot() { # <skin file, or "none"> <picture>
+  store=$(mktemp -d "$stores/store-XXXXXX")
+  if [ "$1" = none ]; then
+    TIDEWELL_REGISTRY_DIR="$store" "$program" reg add "$key" /v DisableSkin /t REG_DWORD /d 1 /f >/dev/null
+  else
+    TIDEWELL_REGISTRY_DIR="$store" "$program" reg add "$key" /v Skin /t REG_SZ /d "$1" /f >/dev/null
+  fi
+  TIDEWELL_REGISTRY_DIR="$store" XDG_CONFIG_HOME="$store" TIDEWELL_SCREENSHOT="$2" \
     xvfb-run -a -s "-screen 0 1024x768x24" "$program"
   echo "saved $2"
 }

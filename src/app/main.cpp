@@ -1,7 +1,6 @@
 // Entry point: a command-line mode when a verb is given, else the window.
 //
-// Two environment variables serve scripts/screenshots.sh:
-//   TIDEWELL_SKIN=none | <file.skn>   start unskinned, or in that skin
+// One environment variable serves scripts/screenshots.sh:
 //   TIDEWELL_SCREENSHOT=<file.png>    save the window as a picture once it
 //                                     shows, then quit
 #include "CliMain.h"
@@ -11,6 +10,8 @@
 #include "Messages.h"
 #include "RegistryStore.h"
 #include "Services.h"
+#include "TaskbarWatcher.h"
+#include "TerminationSignals.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -19,24 +20,8 @@
 
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
-
-namespace
-{
-
-std::optional<QString> skinFromEnvironment()
-{
-    const QString chosen = qEnvironmentVariable("TIDEWELL_SKIN");
-    if (chosen.isEmpty())
-        return std::nullopt;
-    if (chosen == QLatin1String("none"))
-        return QString();
-    return chosen;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -55,9 +40,13 @@ int main(int argc, char *argv[])
     SystemDesktop desktop;
     SystemCommonDialog commonDialog;
     const std::unique_ptr<RegistryStore> store = createRegistryStore();
-    frmMain window(Services{clipboard, messages, desktop, *store, commonDialog},
-                   QCoreApplication::applicationDirPath(), skinFromEnvironment());
+    SystemTaskbarWatcher taskbar;
+    frmMain window(Services{clipboard, messages, desktop, *store, commonDialog, taskbar},
+                   QCoreApplication::applicationDirPath());
     messages.setParent(&window);
+    // The desktop ending the program closes the window the ordinary way.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &window, &QWidget::close);
     window.show();
 
     const QString screenshot = qEnvironmentVariable("TIDEWELL_SCREENSHOT");

@@ -2,6 +2,7 @@
 #include "frmMain.h"
 
 #include "Clipboard.h"
+#include "CommandFailure.h"
 #include "Desktop.h"
 #include "DocumentBox.h"
 #include "DocumentEdit.h"
@@ -12,20 +13,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
-
-namespace
-{
-
-// These commands skip a step that fails and go on with the next.
-template <class Step> void skipOnFailure(Step &&step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
-}
-
-} // namespace
 
 void frmMain::paste()
 {

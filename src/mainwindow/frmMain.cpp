@@ -7,12 +7,14 @@
 #include "DocumentEdit.h"
 #include "Messages.h"
 #include "RevertHistory.h"
-#include "SettingsGlobals.h"
 #include "Skin.h"
 #include "SkinLabel.h"
+#include "TrayIcon.h"
+#include "WindowHook.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QIcon>
@@ -21,8 +23,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 
+#include <cmath>
 #include <utility>
 
 namespace
@@ -67,8 +69,7 @@ template <class Control> Control *named(Control *control, const char *name)
 
 } // namespace
 
-frmMain::frmMain(const Services &services, QString programFolder, std::optional<QString> skinFile,
-                 QWidget *parent)
+frmMain::frmMain(const Services &services, QString programFolder, QWidget *parent)
     : QMainWindow(parent), m_services(services), m_api(services.desktop, this),
       m_programFolder(std::move(programFolder)), m_layout(DesignedLayout()),
       m_cleanseText([](std::u16string_view text, const CleanseOptions &options) {
@@ -85,8 +86,18 @@ frmMain::frmMain(const Services &services, QString programFolder, std::optional<
 
     createControls();
     createMenus();
-    applyStartupSkin(skinFile);
-    applyFirstRunState();
+    // The designed client area, below the menu bar.
+    resize(static_cast<int>(std::lround(DesignedClientWidth / twipsPerPixelX())),
+           static_cast<int>(std::lround(DesignedClientHeight / twipsPerPixelY())) +
+               menuBar()->sizeHint().height());
+
+    m_hook = std::make_unique<WindowHook>(this, m_services.taskbar);
+    connect(&m_hook->tray(), &TrayIcon::doubleClicked, this, &frmMain::bringBack);
+    // However the application ends, the window's shut-down runs once.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &frmMain::shutDown);
+
+    load();
     layoutControls();
 }
 
@@ -140,6 +151,9 @@ void frmMain::createControls()
     SkinLabel2 = named(new SkinLabel(QStringLiteral("&with"), Frame1), "SkinLabel2");
     txtR2 = named(new QLineEdit(Frame1), "txtR2");
     SkinLabel2->setBuddy(txtR2);
+    // Both ticked in the design; the stored settings decide at start-up.
+    chkRemove->setChecked(true);
+    chkReplace->setChecked(true);
 
     connect(chkRemove, &QCheckBox::toggled, this, &frmMain::removeClicked);
     connect(chkReplace, &QCheckBox::toggled, this, &frmMain::replaceClicked);
@@ -221,57 +235,6 @@ void frmMain::createMenus()
     // once those exist.
 }
 
-// What an empty settings store gives: the first run.
-void frmMain::applyFirstRunState()
-{
-    const double tx = twipsPerPixelX();
-    const double ty = twipsPerPixelY();
-    resize(static_cast<int>(DesignedClientWidth / tx + 0.5),
-           static_cast<int>(DesignedClientHeight / ty + 0.5));
-    if (const QScreen *where = screen()) {
-        const QRect area = where->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
-
-    gOpenFolder = m_programFolder;
-    gSaveFolder = m_programFolder;
-    mnuOnTop->setChecked(false);
-    gAutoCopy = 0;
-    gCaseSensitive = 0;
-    showView(true);
-
-    chkRemove->setChecked(true);
-    txtChar->setText(QStringLiteral(">"));
-    removeClicked();
-    txtR1->clear();
-    txtR2->clear();
-    chkReplace->setChecked(false);
-    replaceClicked();
-
-    mnuRemoveDoubleSpaces->setChecked(true);
-    mnuReflow->setChecked(true);
-}
-
-void frmMain::applyStartupSkin(const std::optional<QString> &skinFile)
-{
-    const QString path = skinFile.value_or(m_programFolder + QStringLiteral("/skins/winaqua.skn"));
-    if (!path.isEmpty()) {
-        // A skin that cannot be read leaves the window in its plain look.
-        if (APIStuff::FileExists(path)) {
-            try {
-                Skin1->LoadSkin(path);
-            } catch (const std::exception &) {
-            }
-        }
-        try {
-            Skin1->ApplySkin(this);
-        } catch (const std::exception &) {
-        }
-    }
-    m_skinned = Skin1->isLoaded();
-    showSkinLabels(m_skinned);
-}
-
 void frmMain::showSkinLabels(bool skinned)
 {
     Label1->setVisible(skinned);
@@ -327,7 +290,7 @@ void frmMain::replaceClicked()
 
 void frmMain::showHelpTopics()
 {
-    m_services.desktop.showHelp(m_programFolder + QStringLiteral("/help/index.html"), this);
+    m_services.desktop.showHelp(m_helpFile, this);
 }
 
 double frmMain::twipsPerPixelX() const

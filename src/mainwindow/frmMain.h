@@ -10,8 +10,10 @@
 #include "modMain.h"
 
 #include <QMainWindow>
+#include <QRect>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,16 +32,34 @@ class QPlainTextEdit;
 class QPushButton;
 class Skin;
 class SkinLabel;
+class TrayIcon;
+class WindowHook;
 
 class frmMain : public QMainWindow, public MainWindowAccess
 {
     Q_OBJECT
   public:
-    // programFolder holds skins/ and help/. skinFile: nullopt for the default
-    // skin of the program folder, an empty text for no skin, else a .skn file.
-    frmMain(const Services &services, QString programFolder,
-            std::optional<QString> skinFile = std::nullopt, QWidget *parent = nullptr);
+    // programFolder holds skins/ and help/. The window comes up loaded: the
+    // stored settings applied, the clipboard text taken when AutoLoad is on and
+    // the hook in place. Show it next. Closing it (or the end of the
+    // application) takes the hook away and stores the settings, once.
+    frmMain(const Services &services, QString programFolder, QWidget *parent = nullptr);
     ~frmMain() override;
+
+    // The stored settings: read once as the window loads, written once as it
+    // closes. LoadSettings skips what fails; SaveSettings stops at the first
+    // failure and reports it.
+    void LoadSettings();
+    void SaveSettings();
+
+    // The hook: the smallest size the window can be dragged to, and the
+    // notification-area icon added when a notification area appears.
+    void HookWindow() override;
+    void UnhookWindow() override;
+    bool isHooked() const;
+    TrayIcon &trayIcon();
+    // A minimized window becomes normal; any other state stays.
+    void ResetWindow();
 
     // Where support requests go; named in the Cleanse failure message.
     static QString supportAddress();
@@ -129,15 +149,26 @@ class frmMain : public QMainWindow, public MainWindowAccess
     QAction *mnuAbout = nullptr;
 
   protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
   private:
     void createControls();
     void createMenus();
-    void applyFirstRunState();
-    void applyStartupSkin(const std::optional<QString> &skinFile);
     void showSkinLabels(bool skinned);
+
+    // Start-up and shut-down
+    void load();
+    void shutDown();
+    void bringBack();
+    // Moves and sizes the window to an outer rectangle in twips. The frame is
+    // known only once the window is shown and framed: until then the size is
+    // set again as soon as it is.
+    void placeWindow(const TwipsRect &outer);
+    void applyPendingPlacement();
+    TwipsRect screenTwips() const;
 
     // View and options
     void toggleViewWrapped();
@@ -158,6 +189,7 @@ class frmMain : public QMainWindow, public MainWindowAccess
     Services m_services;
     APIStuff m_api;
     QString m_programFolder;
+    QString m_helpFile;
     MainLayout m_layout;
     CleanseFunction m_cleanseText;
     bool m_skinned = false;
@@ -165,4 +197,7 @@ class frmMain : public QMainWindow, public MainWindowAccess
     // its line breaks, which Save As writes.
     QString mLastOpenedFile;
     std::optional<modMain::LineBreak> mLastOpenedLineBreak;
+    std::unique_ptr<WindowHook> m_hook;
+    std::optional<QRect> m_pendingPlacement; // outer rectangle in pixels
+    bool m_shutDown = false;
 };

@@ -1,6 +1,6 @@
-// How a command that fails tells the user: the failure's description and
-// number, in "<lead><description> - <number>" messages ("Cleanse Error: ...",
-// "Error saving document: ...").
+// What a command does with a failure: skip the step and go on, or end and tell
+// the user the failure's description and number, in "<lead><description> -
+// <number>" messages ("Cleanse Error: ...", "Error saving document: ...").
 #pragma once
 
 #include "AppError.h"
@@ -31,6 +31,15 @@ template <class Command> std::optional<Failure> runReportingFailure(Command &&co
         return Failure{QStringLiteral("Out of memory"), 7};
     } catch (const std::exception &error) {
         return Failure{QString::fromLocal8Bit(error.what()), 51};
+    }
+}
+
+// For the commands that skip a step that fails and go on with the next.
+template <class Step> void skipOnFailure(Step &&step)
+{
+    try {
+        step();
+    } catch (const std::exception &) {
     }
 }
 

@@ -7,6 +7,7 @@ class CommonDialog;
 class Desktop;
 class Messages;
 class RegistryStore;
+class TaskbarWatcher;
 
 struct Services {
     Clipboard &clipboard;
@@ -14,4 +15,5 @@ struct Services {
     Desktop &desktop;
     RegistryStore &store;       // the settings
     CommonDialog &commonDialog; // the Open, Save As and skin file boxes
+    TaskbarWatcher &taskbar;
 };

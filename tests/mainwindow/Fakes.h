@@ -1,15 +1,18 @@
-// Stand-ins for the clipboard, the message boxes, the file boxes and the desktop services,
-// recording what the window asks of them into one shared log so that the order
-// of the steps can be checked.
+// Stand-ins for the clipboard, the message boxes, the file boxes, the desktop
+// services and the notification-area watcher, recording what the window asks
+// of them into one shared log so that the order of the steps can be checked.
 #pragma once
 
 #include "Clipboard.h"
 #include "CommonDialog.h"
 #include "Desktop.h"
 #include "Messages.h"
+#include "PrivateFolder.h"
 #include "RegistryStore.h"
 #include "Services.h"
+#include "TaskbarWatcher.h"
 
+#include <QMetaMethod>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -131,7 +134,36 @@ class FakeCommonDialog final : public CommonDialog
     EventLog &m_log;
 };
 
-// A settings store of its own in a fresh folder, never the user's settings.
+// Reports a notification area appearing when the test says so. The hook
+// listens to it while it is in place: taking up and giving up the report go
+// into the log as "hooked" and "unhooked".
+class FakeTaskbarWatcher final : public TaskbarWatcher
+{
+  public:
+    explicit FakeTaskbarWatcher(EventLog &log) : m_log(log) {}
+    bool singleActivation = false;
+
+    void report() { emit notificationAreaAppeared(); }
+    bool activatesOnce() const override { return singleActivation; }
+
+  protected:
+    void connectNotify(const QMetaMethod &signal) override
+    {
+        if (signal == QMetaMethod::fromSignal(&TaskbarWatcher::notificationAreaAppeared))
+            m_log.entries << QStringLiteral("hooked");
+    }
+    void disconnectNotify(const QMetaMethod &signal) override
+    {
+        if (signal == QMetaMethod::fromSignal(&TaskbarWatcher::notificationAreaAppeared))
+            m_log.entries << QStringLiteral("unhooked");
+    }
+
+  private:
+    EventLog &m_log;
+};
+
+// A settings store of its own in a fresh folder, never the user's settings;
+// the login autostart entry goes to <folder>/autostart as well.
 class PrivateSettingsStore
 {
   public:
@@ -143,20 +175,29 @@ class PrivateSettingsStore
     static std::unique_ptr<RegistryStore> makeStore(const QTemporaryDir &folder)
     {
         qputenv("TIDEWELL_REGISTRY_DIR", folder.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit());
         return createRegistryStore([](const std::string &) {});
     }
 
-    QTemporaryDir m_folder;
+    QTemporaryDir m_folder = privateFolder();
     std::unique_ptr<RegistryStore> m_store;
 };
 
-// Every service as a fake, sharing one log, and the bundle the window takes.
+// Every fake service with one shared log, and a private settings store: what a
+// test hands a window.
 struct FakeServices {
     EventLog log;
     FakeClipboard clipboard{log};
     FakeMessages messages{log};
     FakeDesktop desktop{log};
     FakeCommonDialog commonDialog{log};
+    FakeTaskbarWatcher taskbar{log};
     PrivateSettingsStore settings;
-    Services services{clipboard, messages, desktop, settings.store(), commonDialog};
+
+    // The bundle for a window; store replaces the private store when given.
+    Services services(RegistryStore *store = nullptr)
+    {
+        return Services{clipboard,    messages, desktop, store ? *store : settings.store(),
+                        commonDialog, taskbar};
+    }
 };

@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 
 #include "DocumentEdit.h"
+#include "Settings.h"
 #include "Skin.h"
 #include "SkinLabel.h"
 
@@ -26,41 +27,6 @@ template <class T> T *child(QWidget *window, const char *name)
     T *found = window->findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
-}
-
-TEST(Startup, FirstRunState)
-{
-    FakeServices fakes;
-    gAutoCopy = 1;
-    gCaseSensitive = 1;
-    frmMain window(fakes.services, QDir::tempPath() + QStringLiteral("/no-such"));
-
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tidewell"));
-    EXPECT_FALSE(window.windowIcon().isNull());
-    EXPECT_EQ(gAutoCopy, 0);
-    EXPECT_EQ(gCaseSensitive, 0);
-
-    EXPECT_TRUE(window.mnuWrap->isChecked());
-    EXPECT_EQ(window.activeTextBox(), window.txtWrapped);
-    EXPECT_FALSE(window.txtWrapped->isHidden());
-    EXPECT_TRUE(window.txtContent->isHidden());
-
-    EXPECT_TRUE(window.chkRemove->isChecked());
-    EXPECT_EQ(window.txtChar->text(), QStringLiteral(">"));
-    EXPECT_TRUE(window.txtChar->isEnabled());
-    EXPECT_TRUE(window.Label1->labelEnabled());
-
-    EXPECT_FALSE(window.chkReplace->isChecked());
-    EXPECT_TRUE(window.txtR1->text().isEmpty());
-    EXPECT_TRUE(window.txtR2->text().isEmpty());
-    EXPECT_FALSE(window.txtR1->isEnabled());
-    EXPECT_FALSE(window.txtR2->isEnabled());
-    EXPECT_FALSE(window.SkinLabel2->labelEnabled());
-
-    EXPECT_TRUE(window.mnuRemoveDoubleSpaces->isChecked());
-    EXPECT_TRUE(window.mnuReflow->isChecked());
-    EXPECT_FALSE(window.mnuOnTop->isChecked());
-    EXPECT_TRUE(fakes.log.entries.isEmpty()) << fakes.log.entries.join(u'\n').toStdString();
 }
 
 struct MenuItem {
@@ -292,10 +258,11 @@ TEST_F(WindowTest, ControlsFollowTheWindowSize)
 
 struct SkinCase {
     const char *name;
-    QByteArray fileContent; // written as <folder>/skins/winaqua.skn; empty: no file
-    bool copyShippedSkin;
-    std::optional<QString> skinChoice;
-    bool skinned;
+    QByteArray defaultSkin; // written as <folder>/skins/winaqua.skn; empty: no file
+    bool copyShippedSkin;   // the shipped winaqua.skn as the default skin instead
+    std::optional<std::int32_t> disableSkin; // stored DisableSkin
+    const char *storedSkin;                  // stored Skin: a shipped skin's name, or ""
+    QString expectedSkinName;                // empty: the window is not skinned
 };
 
 void PrintTo(const SkinCase &c, std::ostream *out)
@@ -317,32 +284,48 @@ TEST_P(StartupSkin, SkinAndLabels)
     if (c.copyShippedSkin) {
         ASSERT_TRUE(QFile::copy(QStringLiteral(TIDEWELL_SOURCE_DIR "/resources/skins/winaqua.skn"),
                                 target));
-    } else if (!c.fileContent.isEmpty()) {
+    } else if (!c.defaultSkin.isEmpty()) {
         QFile file(target);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.fileContent);
+        file.write(c.defaultSkin);
     }
 
     FakeServices fakes;
-    frmMain window(fakes.services, folder.path(), c.skinChoice);
+    {
+        Settings stored(fakes.settings.store());
+        if (c.disableSkin)
+            stored.write(Catalogue::DisableSkin, *c.disableSkin);
+        if (*c.storedSkin != 0)
+            stored.write(Catalogue::Skin, QStringLiteral(TIDEWELL_SOURCE_DIR "/resources/skins/") +
+                                              QLatin1String(c.storedSkin));
+    }
+    frmMain window(fakes.services(), folder.path());
 
-    EXPECT_EQ(window.isSkinned(), c.skinned);
-    EXPECT_EQ(window.Skin1->isLoaded(), c.skinned);
-    EXPECT_EQ(window.Label1->isHidden(), !c.skinned);
-    EXPECT_EQ(window.SkinLabel2->isHidden(), !c.skinned);
-    EXPECT_EQ(window.Label2->isHidden(), c.skinned);
-    EXPECT_EQ(window.Label3->isHidden(), c.skinned);
+    const bool skinned = !c.expectedSkinName.isEmpty();
+    EXPECT_EQ(window.isSkinned(), skinned);
+    EXPECT_EQ(window.Skin1->skinName(), c.expectedSkinName);
+    EXPECT_EQ(window.Label1->isHidden(), !skinned);
+    EXPECT_EQ(window.SkinLabel2->isHidden(), !skinned);
+    EXPECT_EQ(window.Label2->isHidden(), skinned);
+    EXPECT_EQ(window.Label3->isHidden(), skinned);
     EXPECT_TRUE(fakes.messages.shown.empty()) << "start-up reports nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(MainWindow, StartupSkin,
-                         ::testing::Values(SkinCase{"ShippedSkin", {}, true, std::nullopt, true},
-                                           SkinCase{"NoSkinFile", {}, false, std::nullopt, false},
-                                           SkinCase{"UnreadableSkin", "this is not a skin\n[[[\n",
-                                                    false, std::nullopt, false},
-                                           SkinCase{"SkinsTurnedOff", {}, true, QString(), false}),
-                         [](const ::testing::TestParamInfo<SkinCase> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, StartupSkin,
+    ::testing::Values(
+        SkinCase{"DefaultSkin", {}, true, std::nullopt, "", QStringLiteral("Win Aqua")},
+        SkinCase{"NoSkinFile", {}, false, std::nullopt, "", QString()},
+        SkinCase{"UnreadableSkin", "this is not a skin\n[[[\n", false, std::nullopt, "", QString()},
+        SkinCase{"SkinsTurnedOff", {}, true, 1, "midnight.skn", QString()},
+        SkinCase{"AnyNonzeroTurnsThemOff", {}, true, -1, "", QString()},
+        SkinCase{"StoredSkin", {}, true, 0, "midnight.skn", QStringLiteral("Midnight")},
+        SkinCase{"StoredSkinGoneFallsBackToDefault",
+                 {},
+                 true,
+                 0,
+                 "gone.skn",
+                 QStringLiteral("Win Aqua")}),
+    [](const ::testing::TestParamInfo<SkinCase> &info) { return std::string(info.param.name); });
 
 } // namespace

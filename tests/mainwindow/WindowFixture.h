@@ -19,13 +19,24 @@
 
 #include <memory>
 
+// The settings globals as the program starts, so that no test sees another's.
+inline void ResetSettingsGlobals()
+{
+    gAutoCopy = 0;
+    gCaseSensitive = 0;
+    gAutoLoad = 0;
+    gAutoStart = 0;
+    gOpenFolder.clear();
+    gSaveFolder.clear();
+}
+
 class WindowTest : public ::testing::Test, protected FakeServices
 {
   protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<frmMain>(services, folder.path());
+        window = std::make_unique<frmMain>(services(), folder.path());
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -36,8 +47,7 @@ class WindowTest : public ::testing::Test, protected FakeServices
     void TearDown() override
     {
         window.reset();
-        gAutoCopy = 0;
-        gCaseSensitive = 0;
+        ResetSettingsGlobals();
     }
 
     // The document as the commands see it.

@@ -1,0 +1,161 @@
+// LoadSettings and SaveSettings: the main window's part of the stored settings.
+// Each goes through the values in its own order; the catalogue gives every
+// value's name, type and form.
+#include "frmMain.h"
+
+#include "AutostartEntry.h"
+#include "CommandFailure.h"
+#include "DocumentEdit.h"
+#include "Messages.h"
+#include "Settings.h"
+#include "SettingsGlobals.h"
+#include "SkinLabel.h"
+#include "WindowPlacement.h"
+#include "WindowSkin.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+
+#include <cmath>
+
+void frmMain::LoadSettings()
+{
+    Settings settings(m_services.store);
+
+    // Each step that fails is skipped; nothing is reported.
+    skipOnFailure([&] {
+        placeWindow(StartupPlacement(
+            {settings.number(Catalogue::Left), settings.number(Catalogue::Top),
+             settings.number(Catalogue::Width), settings.number(Catalogue::Height)},
+            screenTwips()));
+    });
+    skipOnFailure([&] {
+        gOpenFolder = settings.text(Catalogue::OpenFolder).value_or(m_programFolder);
+        gSaveFolder = settings.text(Catalogue::SaveFolder).value_or(m_programFolder);
+    });
+    skipOnFailure([&] {
+        m_skinned = ApplyWindowSkin(*Skin1, this, settings, m_programFolder);
+        showSkinLabels(m_skinned);
+    });
+    skipOnFailure([&] {
+        const bool onTop = settings.isOn(Catalogue::OnTop);
+        mnuOnTop->setChecked(onTop);
+        if (onTop)
+            m_api.SetTopMost(this, true);
+    });
+    skipOnFailure([&] {
+        if (const std::optional<QString> name = settings.text(Catalogue::FontName)) {
+            QFont font = txtContent->font();
+            font.setFamily(*name);
+            setDocumentFont(font);
+        }
+    });
+    skipOnFailure([&] {
+        if (const std::optional<std::int32_t> size = settings.number(Catalogue::FontSize)) {
+            QFont font = txtContent->font();
+            font.setPointSize(*size);
+            setDocumentFont(font);
+        }
+    });
+    skipOnFailure([&] {
+        gAutoCopy = settings.isOn(Catalogue::AutoCopy) ? 1 : 0;
+        gCaseSensitive = settings.isOn(Catalogue::CaseSensitive) ? 1 : 0;
+    });
+    skipOnFailure([&] { showView(settings.isOn(Catalogue::ViewWrapped)); });
+    skipOnFailure([&] {
+        gAutoLoad = settings.isOn(Catalogue::AutoLoad) ? 1 : 0;
+        gAutoStart = settings.isOn(Catalogue::AutoStart) ? 1 : 0;
+    });
+    skipOnFailure([&] {
+        chkRemove->setChecked(settings.isOn(Catalogue::R1));
+        removeClicked();
+    });
+    skipOnFailure([&] {
+        txtChar->setText(settings.text(Catalogue::RemoveCharacter).value_or(QStringLiteral(">")));
+    });
+    skipOnFailure([&] {
+        txtR1->setText(settings.text(Catalogue::ReplaceCharacter).value_or(QString()));
+        txtR2->setText(settings.text(Catalogue::WithCharacter).value_or(QString()));
+    });
+    skipOnFailure([&] {
+        chkReplace->setChecked(settings.isOn(Catalogue::R2));
+        replaceClicked();
+    });
+    skipOnFailure([&] { mnuRemoveDoubleSpaces->setChecked(settings.isOn(Catalogue::R3)); });
+    skipOnFailure([&] { mnuReflow->setChecked(settings.isOn(Catalogue::R4)); });
+}
+
+void frmMain::SaveSettings()
+{
+    // The first failure ends the method: what was written before it stays.
+    const std::optional<Failure> failure = runReportingFailure([&] {
+        Settings settings(m_services.store);
+
+        settings.write(Catalogue::OnTop, mnuOnTop->isChecked());
+        if (mnuOnTop->isChecked())
+            m_api.SetTopMost(this, false);
+        settings.write(Catalogue::FontName, txtContent->font().family());
+        // Whole points, a half to the even number (nearbyint's default rounding).
+        settings.write(Catalogue::FontSize,
+                       static_cast<std::int32_t>(std::nearbyint(txtContent->font().pointSizeF())));
+        settings.write(Catalogue::AutoCopy, gAutoCopy != 0);
+        settings.write(Catalogue::CaseSensitive, gCaseSensitive != 0);
+        settings.write(Catalogue::ViewWrapped, mnuWrap->isChecked());
+        settings.write(Catalogue::AutoLoad, gAutoLoad != 0);
+        settings.write(Catalogue::AutoStart, gAutoStart != 0);
+        settings.write(Catalogue::R1, chkRemove->isChecked());
+
+        if (txtChar->text().isEmpty())
+            txtChar->setText(QStringLiteral(">"));
+        settings.write(Catalogue::RemoveCharacter, txtChar->text());
+
+        if (gOpenFolder.isEmpty())
+            gOpenFolder = m_programFolder;
+        if (gSaveFolder.isEmpty())
+            gSaveFolder = m_programFolder;
+        settings.write(Catalogue::OpenFolder, gOpenFolder);
+        settings.write(Catalogue::SaveFolder, gSaveFolder);
+
+        if (!txtR1->text().isEmpty())
+            settings.write(Catalogue::ReplaceCharacter, txtR1->text());
+        else
+            settings.deleteIfStored(Catalogue::ReplaceCharacter);
+        if (!txtR1->text().isEmpty() && !txtR2->text().isEmpty())
+            settings.write(Catalogue::WithCharacter, txtR2->text());
+        else
+            settings.deleteIfStored(Catalogue::WithCharacter);
+
+        settings.write(Catalogue::R2, chkReplace->isChecked());
+        settings.write(Catalogue::R3, mnuRemoveDoubleSpaces->isChecked());
+        settings.write(Catalogue::R4, mnuReflow->isChecked());
+
+        // Whatever the window reports now, frame included, whatever its state.
+        const QRect outer = frameGeometry();
+        const double tx = twipsPerPixelX();
+        const double ty = twipsPerPixelY();
+        settings.write(Catalogue::Left, WholeTwips(outer.x() * tx));
+        settings.write(Catalogue::Top, WholeTwips(outer.y() * ty));
+        settings.write(Catalogue::Width, WholeTwips(outer.width() * tx));
+        settings.write(Catalogue::Height, WholeTwips(outer.height() * ty));
+
+        // Start at login: the running executable, quoted so that a path with
+        // spaces cannot be taken for another program and its arguments.
+        const QString executable = QCoreApplication::applicationFilePath();
+        if (gAutoStart != 0) {
+            settings.write(Catalogue::StartAtLogin, QStringLiteral("\"") +
+                                                        QDir::toNativeSeparators(executable) +
+                                                        QStringLiteral("\""));
+            AutostartEntry::write(executable);
+        } else {
+            settings.deleteIfStored(Catalogue::StartAtLogin);
+            AutostartEntry::remove();
+        }
+    });
+    if (failure) {
+        m_services.messages.showMessage(
+            MessageIcon::Critical, failureText(QStringLiteral("Save Settings Error: "), *failure));
+    }
+}

@@ -1,0 +1,130 @@
+// The main window's start-up and shut-down, its hook and its place on screen.
+#include "frmMain.h"
+
+#include "Clipboard.h"
+#include "CommandFailure.h"
+#include "DocumentBox.h"
+#include "SettingsGlobals.h"
+#include "TrayIcon.h"
+#include "WindowHook.h"
+#include "WindowPlacement.h"
+
+#include <QCloseEvent>
+#include <QScreen>
+
+void frmMain::load()
+{
+    skipOnFailure([&] { m_helpFile = m_programFolder + QStringLiteral("/help/index.html"); });
+    LoadSettings();
+    // The clipboard's text becomes the document; there is nothing to revert to.
+    if (gAutoLoad != 0) {
+        skipOnFailure([&] {
+            if (const std::optional<QString> text = m_services.clipboard.text())
+                DocumentBox::setText(activeTextBox(), *text);
+        });
+    }
+    HookWindow();
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    // Nothing cancels the closing.
+    shutDown();
+    event->accept();
+}
+
+void frmMain::shutDown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    UnhookWindow();
+    SaveSettings();
+}
+
+void frmMain::HookWindow()
+{
+    m_hook->HookWindow();
+}
+
+void frmMain::UnhookWindow()
+{
+    m_hook->UnhookWindow();
+}
+
+bool frmMain::isHooked() const
+{
+    return m_hook->isHooked();
+}
+
+TrayIcon &frmMain::trayIcon()
+{
+    return m_hook->tray();
+}
+
+void frmMain::ResetWindow()
+{
+    if (isMinimized())
+        setWindowState(Qt::WindowNoState);
+}
+
+void frmMain::bringBack()
+{
+    ResetWindow();
+    show();
+    raise();
+    activateWindow();
+}
+
+TwipsRect frmMain::screenTwips() const
+{
+    const QScreen *where = screen();
+    if (where == nullptr)
+        return {};
+    const QRect area = where->geometry();
+    const double tx = twipsPerPixelX();
+    const double ty = twipsPerPixelY();
+    return {area.x() * tx, area.y() * ty, area.width() * tx, area.height() * ty};
+}
+
+void frmMain::placeWindow(const TwipsRect &outer)
+{
+    m_pendingPlacement = TwipsToPixels(outer, twipsPerPixelX(), twipsPerPixelY());
+    applyPendingPlacement();
+}
+
+void frmMain::applyPendingPlacement()
+{
+    if (!m_pendingPlacement)
+        return;
+    const QRect outer = *m_pendingPlacement;
+    // Qt places a window by its frame but sizes it without: take the frame off.
+    const QSize frame = frameGeometry().size() - size();
+    move(outer.topLeft());
+    resize((outer.size() - frame).expandedTo(QSize(1, 1)));
+    // Done once the window is framed; until then it is done again as soon as
+    // the frame is known.
+    if (isVisible() && !frame.isNull())
+        m_pendingPlacement.reset();
+}
+
+bool frmMain::event(QEvent *event)
+{
+    const bool result = QMainWindow::event(event);
+    if (m_pendingPlacement) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate:
+            // The first of these after the window system has framed the window.
+            if (isVisible() && windowState() == Qt::WindowNoState &&
+                frameGeometry().size() != size())
+                applyPendingPlacement();
+            break;
+        default:
+            break;
+        }
+    }
+    return result;
+}

@@ -1,0 +1,164 @@
+// The desktop entry's Exec= quoting, and the login autostart entry written,
+// replaced and removed in a private config folder.
+#include "DesktopEntry.h"
+#include "AppError.h"
+#include "AutostartEntry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+
+struct ExecCase {
+    const char *name;
+    QString path;
+    QString written; // as it stands in the file after "Exec="
+};
+
+void PrintTo(const ExecCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ExecQuoting : public ::testing::TestWithParam<ExecCase>
+{
+};
+
+// Each expected line is worked out by hand from the two rules: the quoting of
+// an Exec argument (\" \` \$ \\ and %%), then the string escapes (\\ \n \t \r).
+TEST_P(ExecQuoting, TheDesktopRunsExactlyThatPath)
+{
+    EXPECT_EQ(DesktopEntry::execArgument(GetParam().path), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DesktopEntry, ExecQuoting,
+    ::testing::Values(
+        ExecCase{"Plain", QStringLiteral("/usr/bin/tidewell"),
+                 QStringLiteral("\"/usr/bin/tidewell\"")},
+        ExecCase{"Spaces", QStringLiteral("/opt/my tools/tidewell"),
+                 QStringLiteral("\"/opt/my tools/tidewell\"")},
+        ExecCase{"ShellCharacters", QStringLiteral("/h/a\"b`c$d;e&f|g"),
+                 QStringLiteral("\"/h/a\\\\\"b\\\\`c\\\\$d;e&f|g\"")},
+        ExecCase{"Backslash", QStringLiteral("/h/a\\b"), QStringLiteral("\"/h/a\\\\\\\\b\"")},
+        ExecCase{"Percent", QStringLiteral("/h/100%u"), QStringLiteral("\"/h/100%%u\"")},
+        ExecCase{"LineBreakAndTab", QStringLiteral("/h/a\nb\tc"),
+                 QStringLiteral("\"/h/a\\nb\\tc\"")},
+        ExecCase{"NonAscii", QStringLiteral("/home/zoë/tidewell"),
+                 QStringLiteral("\"/home/zoë/tidewell\"")}),
+    [](const ::testing::TestParamInfo<ExecCase> &info) { return std::string(info.param.name); });
+
+TEST(DesktopEntry, TextNamesTheProgram)
+{
+    const QByteArray text =
+        DesktopEntry::text(QStringLiteral("/opt/t w/tidewell"), {QStringLiteral("X-Extra=1")});
+    EXPECT_EQ(text, QByteArray("[Desktop Entry]\n"
+                               "Type=Application\n"
+                               "Name=Tidewell\n"
+                               "Comment=Clean up text copied out of e-mail\n"
+                               "Icon=tidewell\n"
+                               "Exec=\"/opt/t w/tidewell\"\n"
+                               "Terminal=false\n"
+                               "X-Extra=1\n"));
+}
+
+class AutostartEntryTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(config.isValid());
+        setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+    }
+
+    QString entry() const { return config.filePath(QStringLiteral("autostart/tidewell.desktop")); }
+
+    QByteArray content() const
+    {
+        QFile file(entry());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void writeFile(const QString &path, const QByteArray &text)
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QTemporaryDir config;
+};
+
+TEST_F(AutostartEntryTest, WrittenReplacedAndRemoved)
+{
+    EXPECT_EQ(AutostartEntry::path(), entry());
+    AutostartEntry::write(QStringLiteral("/opt/old/tidewell"));
+    EXPECT_TRUE(content().contains("\nExec=\"/opt/old/tidewell\"\n")) << content().toStdString();
+    EXPECT_TRUE(content().contains("\nX-Tidewell-Autostart=true\n"));
+
+    AutostartEntry::write(QStringLiteral("/opt/new place/tidewell"));
+    EXPECT_TRUE(content().contains("\nExec=\"/opt/new place/tidewell\"\n"));
+    // Written whole through a temporary file: nothing else is left in the folder.
+    EXPECT_EQ(QDir(config.filePath(QStringLiteral("autostart"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("tidewell.desktop")});
+
+    AutostartEntry::remove();
+    EXPECT_FALSE(QFileInfo::exists(entry()));
+    AutostartEntry::remove(); // nothing there: nothing to do
+}
+
+TEST_F(AutostartEntryTest, SomeoneElsesFileIsLeftAlone)
+{
+    const QByteArray theirs = "[Desktop Entry]\nType=Application\nExec=/usr/bin/other\n";
+    writeFile(entry(), theirs);
+    AutostartEntry::write(QStringLiteral("/opt/tidewell"));
+    EXPECT_EQ(content(), theirs);
+    AutostartEntry::remove();
+    EXPECT_EQ(content(), theirs);
+
+    // A link is not ours either, whatever it points to.
+    const QString target = config.filePath(QStringLiteral("elsewhere.desktop"));
+    writeFile(target, "X-Tidewell-Autostart=true\n");
+    ASSERT_TRUE(QFile::remove(entry()));
+    ASSERT_TRUE(QFile::link(target, entry()));
+    AutostartEntry::write(QStringLiteral("/opt/tidewell"));
+    AutostartEntry::remove();
+    EXPECT_TRUE(QFileInfo(entry()).isSymLink());
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("X-Tidewell-Autostart=true\n"));
+}
+
+TEST_F(AutostartEntryTest, AFolderThatCannotBeMadeFailsWithTheFileNamed)
+{
+    // A folder below a regular file cannot exist, whoever runs the test.
+    const QString file = config.filePath(QStringLiteral("plain"));
+    writeFile(file, "x");
+    setenv("XDG_CONFIG_HOME", file.toLocal8Bit().constData(), 1);
+    try {
+        AutostartEntry::write(QStringLiteral("/opt/tidewell"));
+        ADD_FAILURE() << "no failure";
+    } catch (const AppError &error) {
+        EXPECT_EQ(error.number, 75);
+        EXPECT_NE(error.description.find("plain/autostart/tidewell.desktop"), std::string::npos)
+            << error.description;
+    }
+}
+
+TEST_F(AutostartEntryTest, UnsetOrRelativeConfigHomeMeansDotConfig)
+{
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(AutostartEntry::path(), QDir::homePath() + "/.config/autostart/tidewell.desktop");
+    setenv("XDG_CONFIG_HOME", "relative/dir", 1);
+    EXPECT_EQ(AutostartEntry::path(), QDir::homePath() + "/.config/autostart/tidewell.desktop");
+}
+
+} // namespace
