@@ -4,7 +4,7 @@
 # make fuzz   one minute of each libFuzzer target (clang)
 # make bench  the benchmarks, in a release build
 
-PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev \
+PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libicu-dev \
             libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
             xvfb xauth xclip fonts-dejavu-core
 JOBS ?= $(shell nproc)
