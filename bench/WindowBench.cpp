@@ -28,7 +28,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -190,7 +189,10 @@ void registerCase(const Case &c, std::size_t megabytes)
         }
         state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                                 static_cast<std::int64_t>(megabytes * kMB));
-    })->Unit(benchmark::kMillisecond);
+    })
+        ->Unit(benchmark::kMillisecond)
+        // The untimed resets cost more than most commands: a fixed count keeps the run short.
+        ->Iterations(megabytes >= 10 ? 3 : 20);
 }
 
 // The text of a box as the commands read it.
@@ -285,20 +287,13 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    std::vector<char *> args(argv, argv + argc);
-    static char defaultMinTime[] = "--benchmark_min_time=0.5";
-    bool hasMinTime = false;
-    for (int i = 1; i < argc; ++i)
-        hasMinTime = hasMinTime || std::strncmp(argv[i], "--benchmark_min_time", 20) == 0;
-    if (!hasMinTime)
-        args.insert(args.begin() + 1, defaultMinTime);
-    int count = static_cast<int>(args.size());
+    int count = argc;
 
     World theWorld;
     world = &theWorld;
     registerAll();
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+    benchmark::Initialize(&count, argv);
+    if (benchmark::ReportUnrecognizedArguments(count, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -60,13 +60,14 @@ std::u16string_view view(const QString &text)
 // spaces alone keeps its spaces and saves nothing: false.
 template <class Transform> bool transformDocument(QPlainTextEdit *box, Transform &&transform)
 {
-    QString text = DocumentBox::text(box);
+    QString text = DocumentBox::takeText(box);
     const std::u16string_view trimmed = TrimSpaces(view(text));
     if (trimmed.empty())
         return false;
-    // Untrimmed, the saved text shares the document's own.
-    if (trimmed.size() != static_cast<std::size_t>(text.size()))
-        text = QStringView(trimmed).toString();
+    // Cut in place: the saved text needs no copy of its own.
+    const qsizetype front = trimmed.data() - view(text).data();
+    text.truncate(front + static_cast<qsizetype>(trimmed.size()));
+    text.remove(0, front);
     PushRevert(text);
     const std::u16string result = transform(view(text));
     DocumentBox::setText(box, QString::fromStdU16String(result));

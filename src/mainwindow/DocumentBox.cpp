@@ -95,6 +95,13 @@ QString DocumentBox::text(const QPlainTextEdit *box)
     return text;
 }
 
+QString DocumentBox::takeText(QPlainTextEdit *box)
+{
+    QString text = DocumentBox::text(box);
+    box->document()->setProperty(kKnownText, QVariant());
+    return text;
+}
+
 void DocumentBox::setText(QPlainTextEdit *box, const QString &text)
 {
     // The box itself ends a line at CR LF, LF and a lone CR (and at U+2029,
