@@ -6,7 +6,7 @@
 
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libicu-dev \
             libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
-            xvfb xauth xclip fonts-dejavu-core
+            xvfb xauth xclip xdotool openbox fonts-dejavu-core
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -53,8 +53,9 @@ fuzz: deps
 
 bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEWELL_TESTS=OFF
-	cmake --build build-release -j $(JOBS) --target tidewell_bench tidewell
+	cmake --build build-release -j $(JOBS) --target tidewell_bench tidewell_window_bench tidewell
 	./build-release/bench/tidewell_bench
+	./build-release/bench/tidewell_window_bench
 
 format:
 	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
