@@ -144,52 +144,49 @@ struct Case {
     Step check;
 };
 
-void fail(const char *what)
-{
-    throw std::runtime_error(what);
-}
-
 void registerCase(const Case &c, std::size_t megabytes)
 {
     const std::string name = std::string(c.name) + " / mail " + std::to_string(megabytes) + "MB";
-    benchmark::RegisterBenchmark(name.c_str(), [c, megabytes](benchmark::State &state) {
-        const Texts &t = texts(megabytes * kMB);
-        World &w = *world;
-        double boxSeconds = 0;
-        double commandSeconds = 0;
-        try {
-            for (auto _ : state) {
-                state.PauseTiming();
-                if (c.box) {
-                    w.reset(t);
-                    if (c.prepare)
-                        c.prepare(w, t);
-                    const double start = cpuSeconds();
-                    c.box(w, t);
-                    boxSeconds += cpuSeconds() - start;
-                }
-                w.reset(t);
-                if (c.prepare)
-                    c.prepare(w, t);
-                state.ResumeTiming();
-                const double start = cpuSeconds();
-                c.command(w, t);
-                commandSeconds += cpuSeconds() - start;
-            }
-            c.check(w, t);
-        } catch (const std::exception &error) {
-            state.SkipWithError(error.what());
-            return;
-        }
-        const auto n = static_cast<double>(state.iterations());
-        state.counters["cmd_ms"] = commandSeconds / n * 1000;
-        if (c.box) {
-            state.counters["box_ms"] = boxSeconds / n * 1000;
-            state.counters["x_box"] = commandSeconds / boxSeconds;
-        }
-        state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                                static_cast<std::int64_t>(megabytes * kMB));
-    })
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [c, megabytes](benchmark::State &state) {
+                                     const Texts &t = texts(megabytes * kMB);
+                                     World &w = *world;
+                                     double boxSeconds = 0;
+                                     double commandSeconds = 0;
+                                     try {
+                                         for (auto _ : state) {
+                                             state.PauseTiming();
+                                             if (c.box) {
+                                                 w.reset(t);
+                                                 if (c.prepare)
+                                                     c.prepare(w, t);
+                                                 const double start = cpuSeconds();
+                                                 c.box(w, t);
+                                                 boxSeconds += cpuSeconds() - start;
+                                             }
+                                             w.reset(t);
+                                             if (c.prepare)
+                                                 c.prepare(w, t);
+                                             state.ResumeTiming();
+                                             const double start = cpuSeconds();
+                                             c.command(w, t);
+                                             commandSeconds += cpuSeconds() - start;
+                                         }
+                                         c.check(w, t);
+                                     } catch (const std::exception &error) {
+                                         state.SkipWithError(error.what());
+                                         return;
+                                     }
+                                     const auto n = static_cast<double>(state.iterations());
+                                     state.counters["cmd_ms"] = commandSeconds / n * 1000;
+                                     if (c.box) {
+                                         state.counters["box_ms"] = boxSeconds / n * 1000;
+                                         state.counters["x_box"] = commandSeconds / boxSeconds;
+                                     }
+                                     state.SetBytesProcessed(
+                                         static_cast<std::int64_t>(state.iterations()) *
+                                         static_cast<std::int64_t>(megabytes * kMB));
+                                 })
         ->Unit(benchmark::kMillisecond)
         // The untimed resets cost more than most commands: a fixed count keeps the run short.
         ->Iterations(megabytes >= 10 ? 3 : 20);
@@ -201,8 +198,30 @@ QString document(World &w)
     return DocumentBox::text(w.box());
 }
 
+void expect(bool holds, const char *otherwise)
+{
+    if (!holds)
+        throw std::runtime_error(otherwise);
+}
+
+QString withLf(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 void registerAll()
 {
+    const Step paste = [](World &w, const Texts &) { w.window->paste(); };
+    const Step pasteAndCleanse = [](World &w, const Texts &) {
+        w.window->paste();
+        w.window->cleanse();
+    };
+    const Step cleanse = [](World &w, const Texts &) { w.window->cleanse(); };
+    const Step showResult = [](World &w, const Texts &t) { w.box()->setPlainText(t.result); };
+    const Step resultShown = [](World &w, const Texts &t) {
+        expect(document(w) == t.result, "the document holds another text");
+    };
+
     const std::vector<Case> cases = {
         {"F5 Paste, Cleanse && Copy", nullptr,
          [](World &w, const Texts &) { w.window->pasteCleanseCopy(); },
@@ -210,31 +229,19 @@ void registerAll()
              w.box()->setPlainText(t.clipboard);
              w.box()->setPlainText(t.result);
          },
-         [](World &w, const Texts &t) {
-             if (document(w) != t.result)
-                 fail("F5 left another text");
-             QString copied = t.result;
-             copied.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-             if (QGuiApplication::clipboard()->text() != copied)
-                 fail("F5 copied another text");
-             if (gRevertCount != 2 || gRevertHistory[2] != t.saved)
-                 fail("F5 saved other texts");
-             if (w.desktop.beeps == 0)
-                 fail("no beep");
+         [resultShown](World &w, const Texts &t) {
+             resultShown(w, t);
+             expect(QGuiApplication::clipboard()->text() == withLf(t.result),
+                    "F5 copied another text");
+             expect(gRevertCount == 2 && gRevertHistory[2] == t.saved, "F5 saved other texts");
+             expect(w.desktop.beeps > 0, "no beep");
          }},
-        {"F2 Paste", nullptr, [](World &w, const Texts &) { w.window->paste(); },
+        {"F2 Paste", nullptr, paste,
          [](World &w, const Texts &t) { w.box()->setPlainText(t.clipboard); },
          [](World &w, const Texts &t) {
-             if (document(w) != t.pasted || gRevertCount != 1)
-                 fail("Paste went wrong");
+             expect(document(w) == t.pasted && gRevertCount == 1, "Paste went wrong");
          }},
-        {"F3 Cleanse after F2", [](World &w, const Texts &) { w.window->paste(); },
-         [](World &w, const Texts &) { w.window->cleanse(); },
-         [](World &w, const Texts &t) { w.box()->setPlainText(t.result); },
-         [](World &w, const Texts &t) {
-             if (document(w) != t.result)
-                 fail("Cleanse left another text");
-         }},
+        {"F3 Cleanse after F2", paste, cleanse, showResult, resultShown},
         {"F3 Cleanse after an edit",
          [](World &w, const Texts &) {
              w.window->paste();
@@ -244,34 +251,17 @@ void registerAll()
              end.insertText(QStringLiteral("x"));
              end.deletePreviousChar();
          },
-         [](World &w, const Texts &) { w.window->cleanse(); },
-         [](World &w, const Texts &t) { w.box()->setPlainText(t.result); },
-         [](World &w, const Texts &t) {
-             if (document(w) != t.result)
-                 fail("Cleanse left another text");
-         }},
-        {"F9 Revert",
-         [](World &w, const Texts &) {
-             w.window->paste();
-             w.window->cleanse();
-         },
-         [](World &w, const Texts &) { w.window->revert(); },
+         cleanse, showResult, resultShown},
+        {"F9 Revert", pasteAndCleanse, [](World &w, const Texts &) { w.window->revert(); },
          [](World &w, const Texts &t) { w.box()->setPlainText(t.pasted); },
          [](World &w, const Texts &t) {
-             if (document(w) != t.saved)
-                 fail("Revert brought back another text");
+             expect(document(w) == t.saved, "Revert brought back another text");
          }},
-        {"F4 Copy",
-         [](World &w, const Texts &) {
-             w.window->paste();
-             w.window->cleanse();
-         },
-         [](World &w, const Texts &) { w.window->CopyToClipBoard(); }, nullptr,
-         [](World &w, const Texts &t) {
-             if (QGuiApplication::clipboard()->text() !=
-                 QString(t.result).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
-                 fail("Copy copied another text");
-             (void)w;
+        {"F4 Copy", pasteAndCleanse, [](World &w, const Texts &) { w.window->CopyToClipBoard(); },
+         nullptr,
+         [](World &, const Texts &t) {
+             expect(QGuiApplication::clipboard()->text() == withLf(t.result),
+                    "Copy copied another text");
          }},
     };
     for (const std::size_t megabytes : {1, 10})
