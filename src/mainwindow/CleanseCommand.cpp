@@ -23,7 +23,7 @@ namespace
 // How a failure is told to the user: its description and number. Our own
 // errors carry both; running out of memory is number 7 ("Out of memory");
 // anything else the library throws is number 51 ("Internal error") with the
-// library's own description.
+// library's own description, or that description alone when it gives none.
 struct Failure {
     QString description;
     qint32 number;
@@ -40,6 +40,8 @@ template <class Command> std::optional<Failure> runReportingFailure(Command &&co
         return Failure{QStringLiteral("Out of memory"), 7};
     } catch (const std::exception &error) {
         return Failure{QString::fromLocal8Bit(error.what()), 51};
+    } catch (...) {
+        return Failure{QStringLiteral("Internal error"), 51};
     }
 }
 

@@ -170,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("Cleanse Error: Not enough storage - -2147024882")},
         FailureCase{"LibraryError", [] { throw std::length_error("string too long"); },
                     QStringLiteral("Cleanse Error: string too long - 51")},
+        FailureCase{"NotAStandardException", [] { throw 42; },
+                    QStringLiteral("Cleanse Error: Internal error - 51")},
         // What the engine raises when a replacement keeps growing the text.
         FailureCase{"TextTooLong", [] { throw TextTooLong(); },
                     QStringLiteral("Cleanse Error: Out of memory - 7")}),
