@@ -16,6 +16,36 @@
 
 #include <algorithm>
 
+namespace
+{
+
+std::u16string_view view(const QString &text)
+{
+    const QStringView units(text);
+    return {units.utf16(), static_cast<std::size_t>(units.size())};
+}
+
+// The box's whole text without the spaces at its two ends is saved for Revert,
+// run through transform, and the result becomes the box's text. A box of
+// spaces alone keeps its spaces and saves nothing: false.
+template <class Transform> bool transformDocument(QPlainTextEdit *box, Transform &&transform)
+{
+    QString text = DocumentBox::takeText(box);
+    const std::u16string_view trimmed = TrimSpaces(view(text));
+    if (trimmed.empty())
+        return false;
+    // Cut in place: the saved text needs no copy of its own.
+    const qsizetype front = trimmed.data() - view(text).data();
+    text.truncate(front + static_cast<qsizetype>(trimmed.size()));
+    text.remove(0, front);
+    PushRevert(text);
+    const std::u16string result = transform(view(text));
+    DocumentBox::setText(box, QString::fromStdU16String(result));
+    return true;
+}
+
+} // namespace
+
 void frmMain::setCleanseFunction(CleanseFunction function)
 {
     m_cleanseText = std::move(function);
@@ -38,15 +68,10 @@ CleanseOptions frmMain::cleanseOptions() const
 void frmMain::cleanse()
 {
     const std::optional<Failure> failure = runReportingFailure([this] {
-        const std::u16string whole = DocumentBox::text(activeTextBox()).toStdU16String();
-        const std::u16string_view trimmed = TrimSpaces(whole);
-        // A box of spaces alone keeps its spaces and saves nothing.
-        if (trimmed.empty())
-            return;
-        PushRevert(QStringView(trimmed).toString());
-        const std::u16string result = m_cleanseText(trimmed, cleanseOptions());
-        DocumentBox::setText(activeTextBox(), QString::fromStdU16String(result));
-        if (gAutoCopy != 0)
+        const bool changed = transformDocument(activeTextBox(), [this](std::u16string_view text) {
+            return m_cleanseText(text, cleanseOptions());
+        });
+        if (changed && gAutoCopy != 0)
             CopyToClipBoard();
     });
     if (failure) {
@@ -63,13 +88,9 @@ void frmMain::formatParagraphs(int blankLines, int indent)
     blankLines = std::clamp(blankLines, 0, 10);
     indent = std::clamp(indent, 0, 10);
     const std::optional<Failure> failure = runReportingFailure([&] {
-        const std::u16string whole = DocumentBox::text(activeTextBox()).toStdU16String();
-        const std::u16string_view trimmed = TrimSpaces(whole);
-        if (trimmed.empty())
-            return;
-        PushRevert(QStringView(trimmed).toString());
-        const std::u16string result = FormatParagraphs(trimmed, blankLines, indent);
-        DocumentBox::setText(activeTextBox(), QString::fromStdU16String(result));
+        transformDocument(activeTextBox(), [&](std::u16string_view text) {
+            return FormatParagraphs(text, blankLines, indent);
+        });
     });
     if (failure) {
         m_services.messages.showMessage(

@@ -14,16 +14,20 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-void frmMain::paste()
+bool frmMain::paste()
 {
     QPlainTextEdit *box = activeTextBox();
     skipOnFailure([&] { PushRevert(DocumentBox::text(box)); });
     // An unreadable clipboard leaves the box as it is; a clipboard without
     // text empties it.
+    bool read = false;
     skipOnFailure([&] {
-        if (const std::optional<QString> text = m_services.clipboard.text())
+        if (const std::optional<QString> text = m_services.clipboard.text()) {
+            read = true;
             DocumentBox::setText(box, *text);
+        }
     });
+    return read;
 }
 
 void frmMain::pasteMenuCommand()
@@ -74,7 +78,11 @@ void frmMain::revert()
 
 void frmMain::pasteCleanseCopy()
 {
-    paste();
+    // A clipboard that cannot be read ends the command: cleansing and copying
+    // the old document would leave it changed and take the clipboard from the
+    // program that holds it, with a beep as if all went well.
+    if (!paste())
+        return;
     // Let what is already waiting (a key press, a click) run before the cleanse.
     QCoreApplication::processEvents();
     cleanse();

@@ -71,7 +71,8 @@ class frmMain : public QMainWindow, public MainWindowAccess
     bool isSkinned() const { return m_skinned; }
 
     // The commands. Each reads and writes the whole active text box.
-    void paste();
+    // paste() is false when the clipboard could not be read.
+    bool paste();
     void pasteMenuCommand();
     void CopyToClipBoard();
     void clearDocument();

@@ -10,7 +10,8 @@ class Clipboard
   public:
     virtual ~Clipboard() = default;
     // The clipboard's plain text with CR LF line breaks; an empty text when the
-    // clipboard holds no text; nullopt when the clipboard cannot be read.
+    // clipboard holds no text; nullopt when the clipboard cannot be read (held
+    // open elsewhere, or held by a program that does not answer).
     virtual std::optional<QString> text() = 0;
     // Empties the clipboard and puts the text on it (CR LF line breaks in, the
     // platform's own line breaks on the clipboard). False when it cannot be written.

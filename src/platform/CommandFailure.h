@@ -19,7 +19,7 @@ struct Failure {
 // Runs the command and gives its failure, if any. Our own errors carry their
 // description and number; running out of memory is number 7 ("Out of
 // memory"); anything else the library throws is number 51 ("Internal error")
-// with the library's own description.
+// with the library's own description, or that description alone when it gives none.
 template <class Command> std::optional<Failure> runReportingFailure(Command &&command)
 {
     try {
@@ -31,6 +31,8 @@ template <class Command> std::optional<Failure> runReportingFailure(Command &&co
         return Failure{QStringLiteral("Out of memory"), 7};
     } catch (const std::exception &error) {
         return Failure{QString::fromLocal8Bit(error.what()), 51};
+    } catch (...) {
+        return Failure{QStringLiteral("Internal error"), 51};
     }
 }
 

@@ -169,8 +169,25 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { throw AppError(-2147024882, "tidewell.test", "Not enough storage"); },
                     QStringLiteral("Cleanse Error: Not enough storage - -2147024882")},
         FailureCase{"LibraryError", [] { throw std::length_error("string too long"); },
-                    QStringLiteral("Cleanse Error: string too long - 51")}),
+                    QStringLiteral("Cleanse Error: string too long - 51")},
+        FailureCase{"NotAStandardException", [] { throw 42; },
+                    QStringLiteral("Cleanse Error: Internal error - 51")},
+        // What the engine raises when a replacement keeps growing the text.
+        FailureCase{"TextTooLong", [] { throw TextTooLong(); },
+                    QStringLiteral("Cleanse Error: Out of memory - 7")}),
     [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+
+// A line the user breaks with Shift+Enter is a line of the document like any other.
+TEST_F(WindowTest, CleanseSeesShiftEnterAsALineBreak)
+{
+    QPlainTextEdit *box = window->activeTextBox();
+    QTest::keyClicks(box, QStringLiteral("> Hello there,"));
+    QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(box, QStringLiteral("> how are you?"));
+    EXPECT_EQ(text(), QStringLiteral("> Hello there,\r\n> how are you?"));
+    press(Qt::Key_F3);
+    EXPECT_EQ(text(), QStringLiteral("Hello there, how are you?"));
+}
 
 TEST_F(WindowTest, ReflowAndDoubleSpacesMarksChangeNothingUntilTheNextCleanse)
 {

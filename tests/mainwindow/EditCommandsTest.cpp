@@ -226,6 +226,23 @@ TEST_F(WindowTest, PasteCleanseCopyWithEmptyClipboard)
     expectNothingToRevert();
 }
 
+// A clipboard that cannot be read (its owner does not answer) ends the command
+// after the Paste: the document stays as it was and the clipboard is not taken.
+TEST_F(WindowTest, PasteCleanseCopyWithUnreadableClipboardChangesNothing)
+{
+    gAutoCopy = 1;
+    type(QStringLiteral(">  old  text "));
+    clipboard.content = std::nullopt;
+    press(Qt::Key_F5);
+
+    EXPECT_EQ(text(), QStringLiteral(">  old  text "));
+    EXPECT_EQ(log.entries, QStringList{QStringLiteral("clipboard read")});
+    EXPECT_TRUE(messages.shown.empty());
+    // The Paste's own entry stays, as after a Paste from an unreadable clipboard.
+    expectRevertTo(QStringLiteral(">  old  text "));
+    expectNothingToRevert();
+}
+
 TEST_F(WindowTest, PasteCleanseCopyRound)
 {
     gAutoCopy = 0;

@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineBreakCase{"CrLf", QStringLiteral("one" NL "two" NL), QStringLiteral("one\r\ntwo\r\n")},
         LineBreakCase{"BlankLines", QStringLiteral("a" NL NL "b"), QStringLiteral("a\r\n\r\nb")},
         LineBreakCase{"LoneCrKept", QStringLiteral("a\rb"), QStringLiteral("a\rb")},
+        LineBreakCase{"CrCrLf", QStringLiteral("a\r" NL "b"), QStringLiteral("a\r\r\nb")},
+        LineBreakCase{"CrAtTheEnd", QStringLiteral("a" NL "\r"), QStringLiteral("a\r\n\r")},
         LineBreakCase{"Empty", QString(), QString()}),
     [](const auto &info) { return std::string(info.param.name); });
 
