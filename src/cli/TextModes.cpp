@@ -231,7 +231,8 @@ int filterText(bool raw, std::istream &in, std::ostream &out, std::ostream &err,
         return kDone;
     } catch (const TextTooLong &) {
         // A replacement that keeps recreating what it replaces.
-        err << "tidewell: the text would become longer than " << kMaxTextLength << " characters\n";
+        err << "tidewell: the replacement would make the text too long (more than four times "
+               "its length, or 4194304 characters)\n";
         return kInputOutputError;
     } catch (const std::bad_alloc &) {
         err << "tidewell: not enough memory for this input\n";

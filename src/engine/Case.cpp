@@ -1,6 +1,7 @@
 #include "Engine.h"
 
 #include "CaseFold.h"
+#include "Pieces.h"
 #include "TextScan.h"
 
 namespace engine
@@ -34,16 +35,14 @@ inline void Put(char16_t *at, casefold::CodePoint cp, char32_t mapped)
     }
 }
 
-template <typename Decide> std::u16string MapText(std::u16string_view input, Decide decide)
+template <typename Decide> void MapText(std::u16string &text, Decide decide)
 {
-    std::u16string text(input);
     char16_t *s = text.data();
     for (std::size_t i = 0; i < text.size();) {
         const casefold::CodePoint cp = casefold::CodePointAt(text, i);
         Put(s + i, cp, decide(cp.value));
         i += cp.length;
     }
-    return text;
 }
 
 bool IsWordSeparator(char32_t c)
@@ -78,50 +77,66 @@ void FixWords(std::u16string &text)
 }
 
 } // namespace
-} // namespace engine
 
 // Works for any length of text: the position count has no limit here.
-std::u16string ChangeCase(std::u16string_view input)
+void ChangeCaseInPlace(std::u16string &text)
 {
-    if (input.empty())
-        return {};
-    std::u16string text(input);
+    if (text.empty())
+        return;
     char16_t *s = text.data();
     const casefold::CodePoint first = casefold::CodePointAt(text, 0);
-    engine::Put(s, first, engine::UpperOf(first.value));
+    Put(s, first, UpperOf(first.value));
     bool capitalise = false;
     for (std::size_t i = first.length; i < text.size();) {
         const casefold::CodePoint cp = casefold::CodePointAt(text, i);
         const char32_t c = cp.value;
-        if (c == u'.' || c == engine::LF)
+        if (c == u'.' || c == LF)
             capitalise = true;
-        const bool upper = capitalise && c != u' ' && c != engine::LF;
-        engine::Put(s + i, cp, upper ? engine::UpperOf(c) : engine::LowerOf(c));
-        if (c != u'.' && c != engine::LF && c != u' ')
+        const bool upper = capitalise && c != u' ' && c != LF;
+        Put(s + i, cp, upper ? UpperOf(c) : LowerOf(c));
+        if (c != u'.' && c != LF && c != u' ')
             capitalise = false;
         i += cp.length;
     }
-    engine::FixWords(text);
-    return text;
+    FixWords(text);
 }
 
-std::u16string ConvertCase(std::u16string_view text, CaseMode mode)
+void ConvertCaseInPlace(std::u16string &text, CaseMode mode)
 {
     switch (mode) {
     case CaseMode::Proper:
-        return ChangeCase(text);
+        ChangeCaseInPlace(text);
+        return;
     case CaseMode::ProperAllWords: {
         bool wordStart = true;
-        return engine::MapText(text, [&wordStart](char32_t c) {
-            const char32_t mapped = wordStart ? engine::UpperOf(c) : engine::LowerOf(c);
-            wordStart = engine::IsWordSeparator(c);
+        MapText(text, [&wordStart](char32_t c) {
+            const char32_t mapped = wordStart ? UpperOf(c) : LowerOf(c);
+            wordStart = IsWordSeparator(c);
             return mapped;
         });
+        return;
     }
     case CaseMode::Lower:
-        return engine::MapText(text, engine::LowerOf);
+        MapText(text, LowerOf);
+        return;
     case CaseMode::Upper:
-        return engine::MapText(text, engine::UpperOf);
+        MapText(text, UpperOf);
+        return;
     }
-    return std::u16string(text);
+}
+
+} // namespace engine
+
+std::u16string ChangeCase(std::u16string_view input)
+{
+    std::u16string text(input);
+    engine::ChangeCaseInPlace(text);
+    return text;
+}
+
+std::u16string ConvertCase(std::u16string_view input, CaseMode mode)
+{
+    std::u16string text(input);
+    engine::ConvertCaseInPlace(text, mode);
+    return text;
 }

@@ -10,6 +10,7 @@
 #include "Engine.h"
 
 #include "CaseFold.h"
+#include "Pieces.h"
 #include "TextScan.h"
 
 #include <algorithm>
@@ -18,37 +19,6 @@ namespace engine
 {
 namespace
 {
-
-// Stage 1, made together with the copy of the input.
-std::u16string RemovedCopy(std::u16string_view input, std::u16string_view sought,
-                           bool caseSensitive)
-{
-    std::u16string text;
-    text.reserve(input.size());
-    const char16_t *s = input.data();
-    const std::size_t n = input.size();
-    std::size_t read = 0;
-    if (sought.size() == 1 && (caseSensitive || casefold::IsFoldUnique(sought[0]))) {
-        // The common case (">").
-        for (std::size_t at = FindUnit(s, n, 0, sought[0]); at < n;
-             at = FindUnit(s, n, read, sought[0])) {
-            text.append(s + read, at - read);
-            read = at + 1;
-        }
-    } else {
-        const Matcher matcher(sought, caseSensitive);
-        std::vector<std::size_t> starts;
-        std::size_t nextAllowed = 0;
-        std::size_t scanned = 0;
-        matcher.FindAll(input, 0, npos, nextAllowed, scanned, starts);
-        for (std::size_t at : starts) {
-            text.append(s + read, at - read);
-            read = at + sought.size();
-        }
-    }
-    text.append(s + read, n - read);
-    return text;
-}
 
 // Stage 8 works on the text buffer[offset, end): a pass rebuilds the text only
 // between its first and last replacement and, on one side, moves whichever of
@@ -260,15 +230,17 @@ void TrimOneSpaceAtLineEdges(std::u16string &text, std::size_t begin)
 // ends at a line break; the same after line breaks, on what is left, removes
 // every run that starts at one. Together: every run of spaces next to a CR LF
 // goes, every other run becomes one space (or stays, without stage 2).
-bool TidySpaces(std::u16string &text, bool collapseSpaces)
+bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edges)
 {
     char16_t *s = text.data();
     const std::size_t n = text.size();
     std::size_t begin = 0;
-    while (begin + 1 < n && s[begin] == CR && s[begin + 1] == LF)
-        begin += 2;
-    while (begin < n && s[begin] == u' ')
-        ++begin;
+    if (edges.atStart) {
+        while (begin + 1 < n && s[begin] == CR && s[begin + 1] == LF)
+            begin += 2;
+        while (begin < n && s[begin] == u' ')
+            ++begin;
+    }
 
     bool hash = false;
     std::size_t write = 0;
@@ -313,36 +285,99 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces)
         while (length >= 1 && s[length - 1] == u' ')
             --length;
     };
-    dropLineBreaks();
-    dropSpaces();
-    dropLineBreaks();
-    dropSpaces();
+    if (edges.atEnd) {
+        dropLineBreaks();
+        dropSpaces();
+        dropLineBreaks();
+        dropSpaces();
+    }
     text.resize(length);
     return hash;
 }
 
+Remover::Remover(std::u16string_view sought, bool caseSensitive)
+    : sought_(sought),
+      single_(sought.size() == 1 && (caseSensitive || casefold::IsFoldUnique(sought[0]))),
+      matcher_(sought, caseSensitive)
+{
+}
+
+std::size_t Remover::Remove(std::u16string_view input, bool final, std::u16string &out)
+{
+    const char16_t *s = input.data();
+    const std::size_t n = input.size();
+    const std::size_t m = sought_.size();
+    std::size_t read = 0;
+    if (single_) {
+        // The common case (">").
+        for (std::size_t at = FindUnit(s, n, 0, sought_[0]); at < n;
+             at = FindUnit(s, n, read, sought_[0])) {
+            out.append(s + read, at - read);
+            read = at + 1;
+        }
+        out.append(s + read, n - read);
+        return n;
+    }
+    if (!final && n < m)
+        return 0;
+    // Without the rest of the text, only occurrences that start where a whole
+    // one fits are certain; the search from the left takes the same ones in
+    // the whole text.
+    starts_.clear();
+    std::size_t nextAllowed = 0;
+    std::size_t scanned = 0;
+    matcher_.FindAll(input, 0, final ? npos : n - m, nextAllowed, scanned, starts_);
+    for (std::size_t at : starts_) {
+        out.append(s + read, at - read);
+        read = at + m;
+    }
+    const std::size_t taken = final ? n : std::max(read, n - m + 1);
+    out.append(s + read, taken - read);
+    return taken;
+}
+
+// Stages 9 and 10, the text's last two.
+void FinishCleanse(std::u16string &text, bool reflow, bool mayHoldTokens, const PieceEdges &edges)
+{
+    const std::size_t start = reflow ? ReflowAtEnd(text, mayHoldTokens, edges.following) : 0;
+    TrimOneSpaceAtLineEdges(text, start);
+}
+
+void CleansePiece(std::u16string &text, const CleanseOptions &options, const PieceEdges &edges)
+{
+    const bool mayHoldTokens = TidySpaces(text, options.RemoveDoubleSpaces, edges);
+    FinishCleanse(text, options.Reflow, mayHoldTokens, edges);
+}
+
 } // namespace engine
+
+std::size_t ReplacementLimit(std::size_t length)
+{
+    return std::max(kMinReplacementLimit, 4 * length);
+}
 
 std::u16string CleanseText(std::u16string_view input, const CleanseOptions &options)
 {
-    return CleanseTextWithin(input, options, kMaxTextLength);
+    return CleanseTextWithin(input, options, ReplacementLimit(input.size()));
 }
 
 std::u16string CleanseTextWithin(std::u16string_view input, const CleanseOptions &options,
                                  std::size_t maxLength)
 {
+    using namespace engine;
     std::u16string text;
-    if (options.RemoveEnabled && !options.RemoveCharacter.empty())
-        text = engine::RemovedCopy(input, options.RemoveCharacter, options.CaseSensitive);
-    else
+    if (options.RemoveEnabled && !options.RemoveCharacter.empty()) {
+        text.reserve(input.size());
+        Remover(options.RemoveCharacter, options.CaseSensitive).Remove(input, true, text);
+    } else {
         text.assign(input);
-    bool mayHoldTokens = engine::TidySpaces(text, options.RemoveDoubleSpaces);
+    }
+    bool mayHoldTokens = TidySpaces(text, options.RemoveDoubleSpaces, kWholeText);
     if (options.ReplaceEnabled) {
-        engine::Replace(text, options.ReplaceCharacter, options.WithCharacter,
-                        options.CaseSensitive, maxLength);
+        Replace(text, options.ReplaceCharacter, options.WithCharacter, options.CaseSensitive,
+                maxLength);
         mayHoldTokens = true;
     }
-    const std::size_t start = options.Reflow ? engine::ReflowAtEnd(text, mayHoldTokens) : 0;
-    engine::TrimOneSpaceAtLineEdges(text, start);
+    FinishCleanse(text, options.Reflow, mayHoldTokens, kWholeText);
     return text;
 }

@@ -1,5 +1,6 @@
 #include "Engine.h"
 
+#include "Pieces.h"
 #include "TextScan.h"
 
 #include <algorithm>
@@ -36,20 +37,14 @@ void ProtectLineEnds(std::u16string &text)
 }
 
 } // namespace
-} // namespace engine
 
-// The two numbers come from lists of 0 to 10; anything else is brought into
-// that range rather than trusted.
-std::u16string FormatParagraphs(std::u16string_view input, int blankLines, int indent)
+// The indent goes in front of the text's first paragraph only.
+void FormatParagraphsPiece(std::u16string &text, int blankLines, int indent,
+                           const PieceEdges &edges, std::u16string &out)
 {
-    using namespace engine;
-    blankLines = std::clamp(blankLines, 0, 10);
-    indent = std::clamp(indent, 0, 10);
-
-    std::u16string text(input);
-    TidySpaces(text, false);
+    TidySpaces(text, false, edges);
     ProtectLineEnds(text);
-    text.erase(0, JoinWrappedLinesAtEnd(text, nullptr));
+    text.erase(0, JoinWrappedLinesAtEnd(text, nullptr, edges.following));
     ReplaceAllExactShrinking(text, u" #~2~#", u"#~2~#");
     ReplaceAllExactShrinking(text, u"#~2~# ", u"#~2~#");
 
@@ -69,9 +64,10 @@ std::u16string FormatParagraphs(std::u16string_view input, int blankLines, int i
     std::size_t taken = 0;
     for (const TokenHit &hit : hits)
         taken += hit.taken ? 1 : 0;
-    std::u16string out;
-    out.reserve(std::size_t(indent) + text.size() + taken * (1 + tail.size()));
-    out.append(std::size_t(indent), u' ');
+    const std::size_t front = edges.atStart ? std::size_t(indent) : 0;
+    out.clear();
+    out.reserve(front + text.size() + taken * (1 + tail.size()));
+    out.append(front, u' ');
     std::size_t read = 0;
     for (const TokenHit &hit : hits) {
         if (!hit.taken)
@@ -82,5 +78,17 @@ std::u16string FormatParagraphs(std::u16string_view input, int blankLines, int i
         read = hit.pos + kTokenLength;
     }
     out.append(text, read, std::u16string::npos);
+}
+
+} // namespace engine
+
+// The two numbers come from lists of 0 to 10; anything else is brought into
+// that range rather than trusted.
+std::u16string FormatParagraphs(std::u16string_view input, int blankLines, int indent)
+{
+    std::u16string text(input);
+    std::u16string out;
+    engine::FormatParagraphsPiece(text, std::clamp(blankLines, 0, 10), std::clamp(indent, 0, 10),
+                                  engine::kWholeText, out);
     return out;
 }

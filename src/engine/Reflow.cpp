@@ -41,7 +41,11 @@ void RestoreParagraphEnds(char16_t *s, std::size_t length)
 // its token, as ReflowText does before the scan. Such ends cannot overlap and
 // no join changes the LF after their second CR, so each one is recognised when
 // the scan reaches that CR, and pushed as its token.
-std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t> *tokens)
+//
+// A piece of a longer text is followed by units that no join changes; the
+// tests read them, and count them among the characters after a CR.
+std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t> *tokens,
+                                  std::u16string_view following)
 {
     char16_t *s = text.data();
     const std::size_t n = text.size();
@@ -56,7 +60,10 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
         auto ahead = [&](std::size_t k) -> char16_t {
             if (k < chunk)
                 return s[from + k];
-            return write + (k - chunk) < n ? s[write + (k - chunk)] : 0;
+            const std::size_t at = write + (k - chunk);
+            if (at < n)
+                return s[at];
+            return at - n < following.size() ? following[at - n] : 0;
         };
         const char16_t next = ahead(0);
         const char16_t second = ahead(1);
@@ -65,7 +72,7 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
         if (c == npos)
             break;
         end = c;
-        const std::size_t after = n - write; // characters after the CR
+        const std::size_t after = n - write + following.size(); // characters after the CR
         if (tokens != nullptr && c >= 3 && after >= 1 && next == LF && s[c - 1] == LF &&
             s[c - 2] == CR) {
             const int kind = TokenKindOf(s[c - 3]);
@@ -101,10 +108,10 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
     return write;
 }
 
-std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens)
+std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens, std::u16string_view following)
 {
     std::vector<std::size_t> made;
-    const std::size_t start = JoinWrappedLinesAtEnd(text, &made);
+    const std::size_t start = JoinWrappedLinesAtEnd(text, &made, following);
     char16_t *s = text.data();
     if (mayHoldTokens) {
         RestoreParagraphEnds(s + start, text.size() - start);
@@ -131,13 +138,13 @@ std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens)
 std::u16string ReflowText(std::u16string_view input)
 {
     std::u16string text(input);
-    text.erase(0, engine::ReflowAtEnd(text, true));
+    text.erase(0, engine::ReflowAtEnd(text, true, {}));
     return text;
 }
 
 std::u16string JoinWrappedLines(std::u16string_view input)
 {
     std::u16string text(input);
-    text.erase(0, engine::JoinWrappedLinesAtEnd(text, nullptr));
+    text.erase(0, engine::JoinWrappedLinesAtEnd(text, nullptr, {}));
     return text;
 }

@@ -205,18 +205,52 @@ inline int TokenKindOf(char16_t c)
     }
 }
 
+// Where a piece cut from a longer text stands in it. The rules that reach the
+// ends of the text (the trims at its start and end, the joins that look two
+// units ahead) ask this instead of the piece's own ends. A piece that does not
+// end the text must be followed by units that no stage changes (no space, no
+// CR): `following` holds the first two of them.
+struct PieceEdges {
+    bool atStart = true;
+    bool atEnd = true;
+    std::u16string_view following;
+};
+inline constexpr PieceEdges kWholeText{};
+
 // Cleanse stage 2 (when collapseSpaces) and stages 3 to 7: runs of spaces,
 // leading line breaks and spaces, spaces at line edges, trailing line breaks
 // and spaces. Returns whether the text holds a "#" (a possible token).
-bool TidySpaces(std::u16string &text, bool collapseSpaces);
+bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edges);
 
 // The backward join scan, in place: the result is text[start, end), start
 // returned. With tokens, paragraph ends are first turned into tokens as
 // ReflowText does, and the places of the tokens made are added to it.
-std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t> *tokens);
+// `following`: the units after the text, empty at the end of the text.
+std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t> *tokens,
+                                  std::u16string_view following);
 
 // ReflowText in place, the result in text[start, end), start returned. When
 // the text holds no "#", the only tokens are those the reflow makes itself.
-std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens);
+std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens, std::u16string_view following);
+
+// Cleanse stage 1: deletes every occurrence of one text, exactly or case-blind,
+// taken from the left without overlap, from a text that may arrive in parts.
+class Remover
+{
+  public:
+    Remover(std::u16string_view sought, bool caseSensitive);
+
+    // Appends input[0, taken) without its occurrences to out and returns taken:
+    // the whole input when final, else as much as no later unit can change (an
+    // occurrence cut off by the end of input is left for the next call, which
+    // gets the rest of input followed by what came next).
+    std::size_t Remove(std::u16string_view input, bool final, std::u16string &out);
+
+  private:
+    std::u16string sought_;
+    bool single_; // one unit sought exactly: a plain unit search
+    Matcher matcher_;
+    std::vector<std::size_t> starts_;
+};
 
 } // namespace engine
