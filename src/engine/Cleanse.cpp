@@ -201,14 +201,17 @@ void Replace(std::u16string &result, std::u16string_view replaceCharacter,
 // Stage 10: one space before each line break, then one space after each. Each
 // line break gives up at most one space on each side; a single space between
 // two line breaks goes once. Reads text from begin on and leaves the result at
-// the start of text.
-void TrimOneSpaceAtLineEdges(std::u16string &text, std::size_t begin)
+// text[start, end), start returned: 0 with moveToFront, else begin.
+std::size_t TrimOneSpaceAtLineEdges(std::u16string &text, std::size_t begin, bool moveToFront)
 {
     char16_t *s = text.data();
     const std::size_t n = text.size();
-    std::size_t write = 0;
+    const std::size_t start = moveToFront ? 0 : begin;
+    std::size_t write = start;
     std::size_t read = begin;
-    for (std::size_t c = FindPair(s, n, read, CR, LF); c < n; c = FindPair(s, n, read, CR, LF)) {
+    for (std::size_t c = FindUnit(s, n, read, CR); c < n; c = FindUnit(s, n, c + 1, CR)) {
+        if (c + 1 == n || s[c + 1] != LF)
+            continue;
         const std::size_t keep = (c > read && s[c - 1] == u' ') ? c - 1 : c;
         MoveUnits(s + write, s + read, keep - read);
         write += keep - read;
@@ -220,6 +223,16 @@ void TrimOneSpaceAtLineEdges(std::u16string &text, std::size_t begin)
     }
     MoveUnits(s + write, s + read, n - read);
     text.resize(write + n - read);
+    return start;
+}
+
+// Stages 9 and 10, the text's last two. The result is text[start, end), start
+// returned; the whole text's result is moved to the front.
+std::size_t FinishCleanse(std::u16string &text, bool reflow, bool mayHoldTokens,
+                          const PieceEdges &edges, bool moveToFront)
+{
+    const std::size_t start = reflow ? ReflowAtEnd(text, mayHoldTokens, edges.following) : 0;
+    return TrimOneSpaceAtLineEdges(text, start, moveToFront);
 }
 
 } // namespace
@@ -336,17 +349,11 @@ std::size_t Remover::Remove(std::u16string_view input, bool final, std::u16strin
     return taken;
 }
 
-// Stages 9 and 10, the text's last two.
-void FinishCleanse(std::u16string &text, bool reflow, bool mayHoldTokens, const PieceEdges &edges)
-{
-    const std::size_t start = reflow ? ReflowAtEnd(text, mayHoldTokens, edges.following) : 0;
-    TrimOneSpaceAtLineEdges(text, start);
-}
-
-void CleansePiece(std::u16string &text, const CleanseOptions &options, const PieceEdges &edges)
+std::size_t CleansePiece(std::u16string &text, const CleanseOptions &options,
+                         const PieceEdges &edges)
 {
     const bool mayHoldTokens = TidySpaces(text, options.RemoveDoubleSpaces, edges);
-    FinishCleanse(text, options.Reflow, mayHoldTokens, edges);
+    return FinishCleanse(text, options.Reflow, mayHoldTokens, edges, false);
 }
 
 } // namespace engine
@@ -378,6 +385,6 @@ std::u16string CleanseTextWithin(std::u16string_view input, const CleanseOptions
                 maxLength);
         mayHoldTokens = true;
     }
-    FinishCleanse(text, options.Reflow, mayHoldTokens, kWholeText);
+    FinishCleanse(text, options.Reflow, mayHoldTokens, kWholeText, true);
     return text;
 }

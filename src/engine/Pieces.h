@@ -12,11 +12,10 @@ namespace engine
 {
 
 // CleanseText without its stage 1 (done before, over the text as it arrives)
-// and without stage 8 (a replacement is never run on pieces).
-void CleansePiece(std::u16string &text, const CleanseOptions &options, const PieceEdges &edges);
-
-// Stages 9 and 10 of CleanseText.
-void FinishCleanse(std::u16string &text, bool reflow, bool mayHoldTokens, const PieceEdges &edges);
+// and without stage 8 (a replacement is never run on pieces). The result is
+// text[start, end), start returned.
+std::size_t CleansePiece(std::u16string &text, const CleanseOptions &options,
+                         const PieceEdges &edges);
 
 // FormatParagraphs, numbers already in 0..10; text is worked on, out receives
 // the result.

@@ -137,24 +137,33 @@ class TextFilter::Pieces
         return npos;
     }
 
-    // Runs the command on pending_[0, c) and hands on its result.
+    // Runs the command on pending_[0, c) and hands on its result. The piece is
+    // taken with the buffer it is in; what follows it is copied out.
     void Process(std::size_t c, bool atEnd)
     {
-        const std::u16string_view p = pending_;
+        const bool caseConversion = spec_.command == FilterCommand::Case;
+        char16_t following[2] = {};
         engine::PieceEdges edges;
         edges.atStart = first_;
         edges.atEnd = atEnd;
-        if (!atEnd)
-            edges.following = p.substr(c, 2);
-        if (atEnd)
-            work_.swap(pending_); // the rest of the text, taken without a copy
-        else
-            work_.assign(p.substr(0, c));
+        work_.swap(pending_);
+        if (!atEnd) {
+            if (!caseConversion) {
+                following[0] = work_[c];
+                following[1] = work_[c + 1];
+                edges.following = std::u16string_view(following, 2);
+            }
+            const std::size_t keep = caseConversion ? kCaseContext : 0;
+            pending_.assign(work_, c - keep);
+            work_.resize(c);
+            tried_ -= std::min(tried_, c - keep);
+        }
         switch (spec_.command) {
-        case FilterCommand::Cleanse:
-            engine::CleansePiece(work_, spec_.cleanse, edges);
-            Emit(work_);
+        case FilterCommand::Cleanse: {
+            const std::size_t start = engine::CleansePiece(work_, spec_.cleanse, edges);
+            Emit(std::u16string_view(work_).substr(start));
             break;
+        }
         case FilterCommand::Paragraphs:
             engine::FormatParagraphsPiece(work_, spec_.blankLines, spec_.indent, edges, out_);
             Emit(out_);
@@ -165,12 +174,7 @@ class TextFilter::Pieces
             break;
         }
         first_ = false;
-        if (atEnd)
-            return;
-        const std::size_t keep = spec_.command == FilterCommand::Case ? kCaseContext : 0;
-        pending_.erase(0, c - keep);
-        tried_ -= std::min(tried_, c - keep);
-        context_ = keep;
+        context_ = caseConversion ? kCaseContext : 0;
     }
 
     void Emit(std::u16string_view units)

@@ -82,10 +82,33 @@ inline std::size_t FindPair(const char16_t *s, std::size_t n, std::size_t from, 
     return n;
 }
 
+// Moves count units; the two ranges may overlap. The stages move a line at a
+// time, mostly: short moves are done inline, eight units at a time in the
+// direction that never overwrites a unit before it is read.
 inline void MoveUnits(char16_t *to, const char16_t *from, std::size_t count)
 {
-    if (count != 0 && to != from)
-        std::memmove(to, from, count * sizeof(char16_t));
+    if (count == 0 || to == from)
+        return;
+#if defined(__SSE2__)
+    if (count >= 8 && count <= 128) {
+        using V = __m128i;
+        if (to < from) {
+            const V tail = _mm_loadu_si128(reinterpret_cast<const V *>(from + count - 8));
+            for (std::size_t k = 0; k + 8 <= count; k += 8)
+                _mm_storeu_si128(reinterpret_cast<V *>(to + k),
+                                 _mm_loadu_si128(reinterpret_cast<const V *>(from + k)));
+            _mm_storeu_si128(reinterpret_cast<V *>(to + count - 8), tail);
+        } else {
+            const V head = _mm_loadu_si128(reinterpret_cast<const V *>(from));
+            for (std::size_t k = count; k >= 8; k -= 8)
+                _mm_storeu_si128(reinterpret_cast<V *>(to + k - 8),
+                                 _mm_loadu_si128(reinterpret_cast<const V *>(from + k - 8)));
+            _mm_storeu_si128(reinterpret_cast<V *>(to), head);
+        }
+        return;
+    }
+#endif
+    std::memmove(to, from, count * sizeof(char16_t));
 }
 
 // Index of the first "#", CR LF pair or (when doubleSpaces) pair of spaces in

@@ -1,10 +1,10 @@
-// Entry point: a command-line mode when a verb is given, else the window.
+// Entry point of tidewell-window, the window half of the program, which
+// `tidewell` starts when no verb is given (see CommandMain.cpp).
 //
 // Two environment variables serve scripts/screenshots.sh:
 //   TIDEWELL_SKIN=none | <file.skn>   start unskinned, or in that skin
 //   TIDEWELL_SCREENSHOT=<file.png>    save the window as a picture once it
 //                                     shows, then quit
-#include "CliMain.h"
 #include "Clipboard.h"
 #include "Desktop.h"
 #include "Messages.h"
@@ -19,8 +19,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
 namespace
 {
@@ -39,12 +37,6 @@ std::optional<QString> skinFromEnvironment()
 
 int main(int argc, char *argv[])
 {
-    if (argc > 1 && isCommandLineVerb(argv[1])) {
-        std::ios::sync_with_stdio(false);
-        std::vector<std::string> args(argv + 1, argv + argc);
-        return runCommandLine(args, std::cin, std::cout, std::cerr);
-    }
-
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tidewell"));
     QApplication::setApplicationVersion(QStringLiteral(TIDEWELL_VERSION));
