@@ -1,11 +1,11 @@
-// Entry point of `tidewell`: a command-line mode when a verb is given, else the
-// window. The window lives in a second executable, tidewell-window, which this
-// one becomes (exec) when the window is asked for: only that one links Qt Gui
-// and Widgets, so a verb starts without loading them.
+// Entry point of `tidewell`: a text verb runs here; the window and the settings
+// verb are executables of their own, tidewell-window (Qt Gui and Widgets) and
+// tidewell-reg (Qt Core), which this process becomes (exec) when they are
+// asked for. So a text verb starts without loading Qt at all.
 #include "CliMain.h"
 #include "FdSink.h"
 #include "FdSource.h"
-#include "StartWindow.h"
+#include "StartProgram.h"
 
 #include <iostream>
 #include <string>
@@ -17,11 +17,13 @@ int main(int argc, char *argv[])
     switch (chooseLaunch(args, std::cerr)) {
     case Launch::UsageError:
         return 2;
+    case Launch::Settings:
+        return startCompanion("tidewell-reg", argv);
     case Launch::CommandLine: {
         std::ios::sync_with_stdio(false);
         FdSource textIn(0);
         FdSink textOut(1);
-        CommandIo io{std::cin, std::cout, std::cerr, textIn, textOut};
+        CommandIo io{std::cout, std::cerr, textIn, textOut};
         return runCommandLine(args, io);
     }
     case Launch::Window:
@@ -31,5 +33,5 @@ int main(int argc, char *argv[])
         std::cerr << "tidewell: " << problem << "\n";
         return 1;
     }
-    return startWindow(argv);
+    return startCompanion("tidewell-window", argv);
 }

@@ -2,7 +2,6 @@
 
 #include "IstreamSource.h"
 #include "OstreamSink.h"
-#include "RegCommand.h"
 #include "TextModes.h"
 
 #include <array>
@@ -81,16 +80,13 @@ std::string windowArgumentsProblem(const std::vector<std::string> &args)
 
 } // namespace
 
-bool isCommandLineVerb(std::string_view firstArgument)
-{
-    static constexpr std::array<std::string_view, 7> kVerbs = {
-        "cleanse", "case", "paragraphs", "reg", "--help", "-h", "--version"};
-    return contains(kVerbs, firstArgument);
-}
-
 Launch chooseLaunch(const std::vector<std::string> &args, std::ostream &err)
 {
-    if (!args.empty() && isCommandLineVerb(args[0]))
+    static constexpr std::array<std::string_view, 6> kCommandLine = {
+        "cleanse", "case", "paragraphs", "--help", "-h", "--version"};
+    if (!args.empty() && args[0] == "reg")
+        return Launch::Settings;
+    if (!args.empty() && contains(kCommandLine, args[0]))
         return Launch::CommandLine;
     const std::string problem = windowArgumentsProblem(args);
     if (problem.empty())
@@ -115,9 +111,6 @@ int runCommandLine(const std::vector<std::string> &args, CommandIo &io)
         status = runCase(rest, io);
     } else if (verb == "paragraphs") {
         status = runParagraphs(rest, io);
-    } else if (verb == "reg") {
-        status = runRegCommand(std::vector<std::string>(rest.begin(), rest.end()), io.in, io.out,
-                               io.err);
     } else {
         io.err << "tidewell: unknown " << (verb.starts_with('-') ? "option" : "verb") << " '"
                << verb << "' (try tidewell --help)\n";
@@ -135,6 +128,6 @@ int runCommandLine(const std::vector<std::string> &args, std::istream &in, std::
 {
     IstreamSource textIn(in);
     OstreamSink textOut(out);
-    CommandIo io{in, out, err, textIn, textOut};
+    CommandIo io{out, err, textIn, textOut};
     return runCommandLine(args, io);
 }

@@ -209,20 +209,26 @@ std::size_t TrimOneSpaceAtLineEdges(std::u16string &text, std::size_t begin, boo
     const std::size_t start = moveToFront ? 0 : begin;
     std::size_t write = start;
     std::size_t read = begin;
-    for (std::size_t c = FindUnit(s, n, read, CR); c < n; c = FindUnit(s, n, c + 1, CR)) {
-        if (c + 1 == n || s[c + 1] != LF)
+    for (;;) {
+        const std::size_t e = read + CopyToUnit(s + write, s + read, n - read, CR);
+        const bool spaceBefore = e > read && s[e - 1] == u' ';
+        write += e - read;
+        read = e;
+        if (e == n)
+            break;
+        if (e + 1 == n || s[e + 1] != LF) {
+            s[write++] = s[read++]; // a lone CR
             continue;
-        const std::size_t keep = (c > read && s[c - 1] == u' ') ? c - 1 : c;
-        MoveUnits(s + write, s + read, keep - read);
-        write += keep - read;
+        }
+        if (spaceBefore)
+            --write;
         s[write++] = CR;
         s[write++] = LF;
-        read = c + 2;
+        read = e + 2;
         if (read < n && s[read] == u' ')
             ++read;
     }
-    MoveUnits(s + write, s + read, n - read);
-    text.resize(write + n - read);
+    text.resize(write);
     return start;
 }
 
@@ -258,37 +264,34 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edg
     bool hash = false;
     std::size_t write = 0;
     std::size_t read = begin;
-    for (std::size_t e = FindSpaceEvent(s, n, read, collapseSpaces); e < n;
-         e = FindSpaceEvent(s, n, read, collapseSpaces)) {
-        if (s[e] == CR) {
-            // The run of spaces before the line break goes: it ends this
-            // chunk, or (chunk empty) it is the single space just written.
-            std::size_t keep = e;
-            while (keep > read && s[keep - 1] == u' ')
-                --keep;
-            MoveUnits(s + write, s + read, keep - read);
-            write += keep - read;
-            if (keep == read)
-                while (write > 0 && s[write - 1] == u' ')
-                    --write;
+    for (;;) {
+        const std::size_t e =
+            read + CopyToSpaceEvent(s + write, s + read, n - read, collapseSpaces);
+        write += e - read;
+        read = e;
+        if (e == n)
+            break;
+        if (s[e] == CR && e + 1 < n && s[e + 1] == LF) {
+            // The spaces before the line break go (the chunk's last, and those
+            // written before it if the chunk is all spaces), then those after.
+            while (write > 0 && s[write - 1] == u' ')
+                --write;
             s[write++] = CR;
             s[write++] = LF;
             read = e + 2;
+            while (read < n && s[read] == u' ')
+                ++read;
+        } else if (s[e] == u' ') {
+            // The second of two spaces: the first is written, the rest of the
+            // run goes.
+            while (read < n && s[read] == u' ')
+                ++read;
         } else {
-            MoveUnits(s + write, s + read, e - read);
-            write += e - read;
-            s[write++] = s[e]; // "#", or the one space left of a run
-            read = e + 1;
-            if (s[e] == u'#') {
-                hash = true;
-                continue;
-            }
+            hash = hash || s[e] == u'#';
+            s[write++] = s[read++]; // "#", or a lone CR
         }
-        while (read < n && s[read] == u' ')
-            ++read;
     }
-    MoveUnits(s + write, s + read, n - read);
-    std::size_t length = write + n - read;
+    std::size_t length = write;
 
     auto dropLineBreaks = [&] {
         while (length >= 2 && s[length - 2] == CR && s[length - 1] == LF)

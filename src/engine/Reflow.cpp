@@ -52,23 +52,18 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
     std::size_t write = n; // s[write, n) is the text after the visited position
     std::size_t end = n;   // s[0, end) has not been visited yet
     while (end > 0) {
-        const std::size_t c = FindLastUnit(s, end, CR);
-        const std::size_t from = c == npos ? 0 : c + 1;
-        // The first two characters after the CR, read from where they are
-        // now, before the move.
-        const std::size_t chunk = end - from;
+        // The units after the CR join the text built at the end, and the
+        // first two of that text are what the tests read.
+        const std::size_t c = CopyBackToUnit(s, end, write - end, CR);
+        write -= end - (c == npos ? 0 : c + 1);
         auto ahead = [&](std::size_t k) -> char16_t {
-            if (k < chunk)
-                return s[from + k];
-            const std::size_t at = write + (k - chunk);
+            const std::size_t at = write + k;
             if (at < n)
                 return s[at];
             return at - n < following.size() ? following[at - n] : 0;
         };
         const char16_t next = ahead(0);
         const char16_t second = ahead(1);
-        write -= chunk;
-        MoveUnits(s + write, s + from, chunk);
         if (c == npos)
             break;
         end = c;

@@ -38,27 +38,6 @@ inline std::size_t FindUnit(const char16_t *s, std::size_t n, std::size_t from, 
     return n;
 }
 
-// Index of the last unit c in s[0, end), or npos.
-inline std::size_t FindLastUnit(const char16_t *s, std::size_t end, char16_t c)
-{
-    std::size_t i = end;
-#if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi16(short(c));
-    for (; i >= 8; i -= 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i - 8));
-        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, wanted));
-        if (mask != 0)
-            return i - 8 + std::size_t((31 - __builtin_clz(unsigned(mask))) >> 1);
-    }
-#endif
-    while (i > 0) {
-        --i;
-        if (s[i] == c)
-            return i;
-    }
-    return npos;
-}
-
 // Index of the first i in [from, n - 1) with s[i] == a and s[i + 1] == b, or n.
 inline std::size_t FindPair(const char16_t *s, std::size_t n, std::size_t from, char16_t a,
                             char16_t b)
@@ -111,38 +90,84 @@ inline void MoveUnits(char16_t *to, const char16_t *from, std::size_t count)
     std::memmove(to, from, count * sizeof(char16_t));
 }
 
-// Index of the first "#", CR LF pair or (when doubleSpaces) pair of spaces in
-// s[from, n), or n.
-inline std::size_t FindSpaceEvent(const char16_t *s, std::size_t n, std::size_t from,
-                                  bool doubleSpaces)
+// The stages below compact a text in place as they scan it: each copies the
+// units it keeps to an earlier place (dst <= src) in the same pass, eight at a
+// time while no unit of interest is among them.
+
+// Copies src[0, e) to dst[0, e), e the index of the first unit c in src[0, n),
+// or n.
+inline std::size_t CopyToUnit(char16_t *dst, const char16_t *src, std::size_t n, char16_t c)
 {
-    std::size_t i = from;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(v, wanted)) != 0)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), v);
+    }
+#endif
+    for (; i < n && src[i] != c; ++i)
+        dst[i] = src[i];
+    return i;
+}
+
+// The same, stopping at a CR, a "#" or (when doubleSpaces) the second space of
+// two side by side. src[-1] is never a space, or not there.
+inline std::size_t CopyToSpaceEvent(char16_t *dst, const char16_t *src, std::size_t n,
+                                    bool doubleSpaces)
+{
+    std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i space = _mm_set1_epi16(short(u' '));
     const __m128i cr = _mm_set1_epi16(short(CR));
-    const __m128i lf = _mm_set1_epi16(short(LF));
     const __m128i hash = _mm_set1_epi16(short(u'#'));
-    const __m128i spaces = doubleSpaces ? _mm_set1_epi16(-1) : _mm_setzero_si128();
-    for (; i + 9 <= n; i += 8) {
-        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 1));
-        const __m128i twoSpaces = _mm_and_si128(
-            spaces, _mm_and_si128(_mm_cmpeq_epi16(v0, space), _mm_cmpeq_epi16(v1, space)));
-        const __m128i lineBreak = _mm_and_si128(_mm_cmpeq_epi16(v0, cr), _mm_cmpeq_epi16(v1, lf));
-        const int mask = _mm_movemask_epi8(
-            _mm_or_si128(_mm_or_si128(twoSpaces, lineBreak), _mm_cmpeq_epi16(v0, hash)));
-        if (mask != 0)
-            return i + std::size_t(__builtin_ctz(unsigned(mask)) >> 1);
+    // Two bits a unit; a space ending the block before stands as unit -1.
+    unsigned spaceBefore = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        const unsigned spaces = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, space)));
+        unsigned events = unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, hash))));
+        if (doubleSpaces)
+            events |= spaces & ((spaces << 2) | spaceBefore);
+        if (events != 0)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), v);
+        spaceBefore = spaces >> 14;
     }
 #endif
     for (; i < n; ++i) {
-        if (s[i] == u'#')
-            return i;
-        if (i + 1 < n &&
-            ((s[i] == CR && s[i + 1] == LF) || (doubleSpaces && s[i] == u' ' && s[i + 1] == u' ')))
-            return i;
+        const char16_t c = src[i];
+        if (c == CR || c == u'#' || (doubleSpaces && c == u' ' && i > 0 && src[i - 1] == u' '))
+            break;
+        dst[i] = c;
     }
-    return n;
+    return i;
+}
+
+// Index of the last unit c in s[0, end), or npos; s[c + 1, end) is moved by
+// shift units towards the end on the way.
+inline std::size_t CopyBackToUnit(char16_t *s, std::size_t end, std::size_t shift, char16_t c)
+{
+    std::size_t i = end;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    for (; i >= 8; i -= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i - 8));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(v, wanted)) != 0)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(s + i - 8 + shift), v);
+    }
+#endif
+    while (i > 0) {
+        --i;
+        if (s[i] == c)
+            return i;
+        s[i + shift] = s[i];
+    }
+    return npos;
 }
 
 // Finds occurrences of one text, exactly or case-blind, taking them from the

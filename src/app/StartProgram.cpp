@@ -1,4 +1,4 @@
-#include "StartWindow.h"
+#include "StartProgram.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -45,20 +45,19 @@ std::string displayProblem(const std::vector<std::string> &args)
 }
 
 // Next to this executable in a build tree; installed, in its libexec folder.
-int startWindow(char *argv[])
+int startCompanion(const char *name, char *argv[])
 {
     const std::string folder = ownFolder(argv[0]);
-    const std::string places[] = {folder + "/tidewell-window",
-                                  folder + "/" TIDEWELL_WINDOW_FROM_BIN "/tidewell-window"};
+    const std::string places[] = {folder + "/" + name,
+                                  folder + "/" TIDEWELL_COMPANIONS_FROM_BIN "/" + name};
     for (const std::string &place : places) {
         if (::access(place.c_str(), X_OK) != 0)
             continue;
         ::execv(place.c_str(), argv);
-        std::cerr << "tidewell: cannot start the window (" << place << "): " << std::strerror(errno)
-                  << "\n";
+        std::cerr << "tidewell: cannot start " << place << ": " << std::strerror(errno) << "\n";
         return 1;
     }
-    std::cerr << "tidewell: the window program is missing (looked for " << places[0] << " and "
+    std::cerr << "tidewell: " << name << " is missing (looked for " << places[0] << " and "
               << places[1] << ")\n";
     return 1;
 }
