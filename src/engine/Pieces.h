@@ -17,10 +17,9 @@ namespace engine
 std::size_t CleansePiece(std::u16string &text, const CleanseOptions &options,
                          const PieceEdges &edges);
 
-// FormatParagraphs, numbers already in 0..10; text is worked on, out receives
-// the result.
+// FormatParagraphs, numbers already in 0..10.
 void FormatParagraphsPiece(std::u16string &text, int blankLines, int indent,
-                           const PieceEdges &edges, std::u16string &out);
+                           const PieceEdges &edges);
 
 // ChangeCase and ConvertCase in place (both keep the text's length).
 void ChangeCaseInPlace(std::u16string &text);

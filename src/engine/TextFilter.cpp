@@ -165,8 +165,8 @@ class TextFilter::Pieces
             break;
         }
         case FilterCommand::Paragraphs:
-            engine::FormatParagraphsPiece(work_, spec_.blankLines, spec_.indent, edges, out_);
-            Emit(out_);
+            engine::FormatParagraphsPiece(work_, spec_.blankLines, spec_.indent, edges);
+            Emit(work_);
             break;
         case FilterCommand::Case:
             engine::ConvertCaseInPlace(work_, spec_.caseMode);
@@ -195,7 +195,6 @@ class TextFilter::Pieces
     std::size_t tried_ = 0;   // cuts below this have been tried in vain
     bool first_ = true;       // the next piece begins the text
     std::u16string work_;
-    std::u16string out_;
 };
 
 std::u16string FilterWhole(std::u16string_view text, const FilterSpec &spec)

@@ -202,8 +202,9 @@ class Matcher
 std::u16string ReplaceAllExact(std::u16string_view text, std::u16string_view sought,
                                std::u16string_view with);
 
-// The same in place, for a replacement no longer than what it replaces.
-void ReplaceAllExactShrinking(std::u16string &text, std::u16string_view sought,
+// The same in place on text[begin, end), for a replacement no longer than what
+// it replaces; the result is moved to the start of text.
+void ReplaceAllExactShrinking(std::u16string &text, std::size_t begin, std::u16string_view sought,
                               std::u16string_view with);
 
 // Paragraph-end tokens, in the order they are protected: period, question
