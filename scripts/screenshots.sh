@@ -5,7 +5,7 @@
 #   scripts/screenshots.sh            uses ./build (configures and builds it if needed)
 #   BUILD_DIR=build-x scripts/screenshots.sh
 #
-# The program reads two environment variables for this (see src/app/main.cpp):
+# The program reads two environment variables for this (see src/app/WindowMain.cpp):
 # TIDEWELL_SKIN=none|<file.skn> chooses the skin, TIDEWELL_SCREENSHOT=<file.png>
 # saves the window as it first shows and quits.
 set -euo pipefail

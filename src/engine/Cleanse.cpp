@@ -211,8 +211,9 @@ std::size_t TrimOneSpaceAtLineEdges(std::u16string &text, std::size_t begin, boo
     std::size_t read = begin;
     for (;;) {
         const std::size_t e = read + CopyToUnit(s + write, s + read, n - read, CR);
-        const bool spaceBefore = e > read && s[e - 1] == u' ';
         write += e - read;
+        // The unit before the CR, where it was copied to.
+        const bool spaceBefore = e > read && s[write - 1] == u' ';
         read = e;
         if (e == n)
             break;
@@ -282,8 +283,9 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edg
             while (read < n && s[read] == u' ')
                 ++read;
         } else if (s[e] == u' ') {
-            // The second of two spaces: the first is written, the rest of the
-            // run goes.
+            // Two spaces: the first is written, the rest of the run goes.
+            s[write++] = u' ';
+            read = e + 1;
             while (read < n && s[read] == u' ')
                 ++read;
         } else {
@@ -325,13 +327,17 @@ std::size_t Remover::Remove(std::u16string_view input, bool final, std::u16strin
     const std::size_t m = sought_.size();
     std::size_t read = 0;
     if (single_) {
-        // The common case (">").
-        for (std::size_t at = FindUnit(s, n, 0, sought_[0]); at < n;
-             at = FindUnit(s, n, read, sought_[0])) {
-            out.append(s + read, at - read);
-            read = at + 1;
+        // The common case (">"): copied while it is sought.
+        const std::size_t before = out.size();
+        out.resize(before + n);
+        char16_t *to = out.data() + before;
+        std::size_t write = 0;
+        while (read < n) {
+            const std::size_t kept = CopyToUnit(to + write, s + read, n - read, sought_[0]);
+            write += kept;
+            read += kept + 1;
         }
-        out.append(s + read, n - read);
+        out.resize(before + write);
         return n;
     }
     if (!final && n < m)

@@ -173,9 +173,4 @@ void ResolveTokens(std::vector<TokenHit> &hits, const int (&order)[5])
     }
 }
 
-bool IsSentenceEnd(char16_t c)
-{
-    return c == u'.' || c == u'?' || c == u':' || c == u'!' || c == u'*' || c == u'\'' || c == u'"';
-}
-
 } // namespace engine

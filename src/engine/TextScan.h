@@ -91,74 +91,145 @@ inline void MoveUnits(char16_t *to, const char16_t *from, std::size_t count)
 }
 
 // The stages below compact a text in place as they scan it: each copies the
-// units it keeps to an earlier place (dst <= src) in the same pass, eight at a
-// time while no unit of interest is among them.
+// units it keeps to an earlier place (dst <= src) in the same pass, sixteen at
+// a time while no unit of interest is among them. (With dst == src nothing is
+// copied.)
+
+#if defined(__SSE2__)
+inline __m128i Load8(const char16_t *p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+}
+
+inline void Store8(char16_t *p, __m128i v)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v);
+}
+
+// One bit a unit for sixteen units, from the lane masks of two blocks of eight.
+inline unsigned Bits16(__m128i low, __m128i high)
+{
+    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+}
+#endif
+
+// The stages call these once a line: always inlined, so that their constants
+// stay in registers.
+
+// The units before the one found in a block of sixteen: the whole block when
+// it lands at least sixteen units before where it came from (it then cannot
+// overwrite the unit found), else one by one.
+[[gnu::always_inline]] inline void CopyUnits(char16_t *dst, const char16_t *src, std::size_t count)
+{
+    if (dst == src)
+        return;
+#if defined(__SSE2__)
+    if (src - dst >= 16) {
+        Store8(dst, Load8(src));
+        Store8(dst + 8, Load8(src + 8));
+        return;
+    }
+#endif
+    for (std::size_t k = 0; k < count; ++k)
+        dst[k] = src[k];
+}
 
 // Copies src[0, e) to dst[0, e), e the index of the first unit c in src[0, n),
 // or n.
-inline std::size_t CopyToUnit(char16_t *dst, const char16_t *src, std::size_t n, char16_t c)
+[[gnu::always_inline]] inline std::size_t CopyToUnit(char16_t *dst, const char16_t *src,
+                                                     std::size_t n, char16_t c)
 {
     std::size_t i = 0;
+    const bool move = dst != src;
 #if defined(__SSE2__)
     const __m128i wanted = _mm_set1_epi16(short(c));
-    for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(v, wanted)) != 0)
-            break;
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), v);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = Load8(src + i);
+        const __m128i b = Load8(src + i + 8);
+        const unsigned hits = Bits16(_mm_cmpeq_epi16(a, wanted), _mm_cmpeq_epi16(b, wanted));
+        if (hits != 0) {
+            const std::size_t at = std::size_t(__builtin_ctz(hits));
+            CopyUnits(dst + i, src + i, at);
+            return i + at;
+        }
+        if (move) {
+            Store8(dst + i, a);
+            Store8(dst + i + 8, b);
+        }
     }
 #endif
     for (; i < n && src[i] != c; ++i)
-        dst[i] = src[i];
+        if (move)
+            dst[i] = src[i];
     return i;
 }
 
-// The same, stopping at a CR, a "#" or (when doubleSpaces) the second space of
-// two side by side. src[-1] is never a space, or not there.
-inline std::size_t CopyToSpaceEvent(char16_t *dst, const char16_t *src, std::size_t n,
-                                    bool doubleSpaces)
+// The same, stopping at a CR, a "#" or (when doubleSpaces) the first space of
+// two side by side.
+[[gnu::always_inline]] inline std::size_t CopyToSpaceEvent(char16_t *dst, const char16_t *src,
+                                                           std::size_t n, bool doubleSpaces)
 {
     std::size_t i = 0;
+    const bool move = dst != src;
 #if defined(__SSE2__)
     const __m128i space = _mm_set1_epi16(short(u' '));
     const __m128i cr = _mm_set1_epi16(short(CR));
     const __m128i hash = _mm_set1_epi16(short(u'#'));
-    // Two bits a unit; a space ending the block before stands as unit -1.
-    unsigned spaceBefore = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
-        const unsigned spaces = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, space)));
-        unsigned events = unsigned(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, hash))));
-        if (doubleSpaces)
-            events |= spaces & ((spaces << 2) | spaceBefore);
-        if (events != 0)
-            break;
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), v);
-        spaceBefore = spaces >> 14;
+    const __m128i pairs = doubleSpaces ? _mm_set1_epi16(-1) : _mm_setzero_si128();
+    const auto events = [&](__m128i v, const char16_t *next) {
+        const __m128i twoSpaces = _mm_and_si128(
+            pairs, _mm_and_si128(_mm_cmpeq_epi16(v, space), _mm_cmpeq_epi16(Load8(next), space)));
+        return _mm_or_si128(twoSpaces,
+                            _mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, hash)));
+    };
+    for (; i + 17 <= n; i += 16) {
+        const __m128i a = Load8(src + i);
+        const __m128i b = Load8(src + i + 8);
+        const unsigned hits = Bits16(events(a, src + i + 1), events(b, src + i + 9));
+        if (hits != 0) {
+            const std::size_t at = std::size_t(__builtin_ctz(hits));
+            CopyUnits(dst + i, src + i, at);
+            return i + at;
+        }
+        if (move) {
+            Store8(dst + i, a);
+            Store8(dst + i + 8, b);
+        }
     }
 #endif
     for (; i < n; ++i) {
         const char16_t c = src[i];
-        if (c == CR || c == u'#' || (doubleSpaces && c == u' ' && i > 0 && src[i - 1] == u' '))
+        if (c == CR || c == u'#' || (doubleSpaces && c == u' ' && i + 1 < n && src[i + 1] == u' '))
             break;
-        dst[i] = c;
+        if (move)
+            dst[i] = c;
     }
     return i;
 }
 
 // Index of the last unit c in s[0, end), or npos; s[c + 1, end) is moved by
 // shift units towards the end on the way.
-inline std::size_t CopyBackToUnit(char16_t *s, std::size_t end, std::size_t shift, char16_t c)
+[[gnu::always_inline]] inline std::size_t CopyBackToUnit(char16_t *s, std::size_t end,
+                                                         std::size_t shift, char16_t c)
 {
     std::size_t i = end;
 #if defined(__SSE2__)
     const __m128i wanted = _mm_set1_epi16(short(c));
-    for (; i >= 8; i -= 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i - 8));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(v, wanted)) != 0)
-            break;
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(s + i - 8 + shift), v);
+    for (; i >= 16; i -= 16) {
+        const __m128i a = Load8(s + i - 16);
+        const __m128i b = Load8(s + i - 8);
+        const unsigned hits = Bits16(_mm_cmpeq_epi16(a, wanted), _mm_cmpeq_epi16(b, wanted));
+        if (hits != 0) {
+            const std::size_t at = i - 16 + std::size_t(31 - __builtin_clz(hits));
+            if (shift != 0)
+                for (std::size_t k = i; k-- > at + 1;)
+                    s[k + shift] = s[k];
+            return at;
+        }
+        if (shift != 0) {
+            Store8(s + i - 8 + shift, b);
+            Store8(s + i - 16 + shift, a);
+        }
     }
 #endif
     while (i > 0) {
@@ -233,7 +304,10 @@ void FindTokens(std::u16string_view text, std::vector<TokenHit> &hits);
 // "#", so no pass creates a token.
 void ResolveTokens(std::vector<TokenHit> &hits, const int (&order)[5]);
 
-bool IsSentenceEnd(char16_t c);
+inline bool IsSentenceEnd(char16_t c)
+{
+    return c == u'.' || c == u'?' || c == u':' || c == u'!' || c == u'*' || c == u'\'' || c == u'"';
+}
 
 // Index of the token kind whose punctuation is c, or -1.
 inline int TokenKindOf(char16_t c)

@@ -229,6 +229,26 @@ TEST(Equivalence, CleanseReplacementAtFewPlaces)
     }
 }
 
+// Long texts with much to take out (quote markers, runs of spaces, blank lines
+// before quoted lines): the stages then copy their text far back while they
+// scan it, block by block.
+TEST(Equivalence, CleanseLongTextsWithMuchToRemove)
+{
+    const std::vector<std::u16string> pieces = {u"> ",    u"> > ",     u"  ", u"word ", u"Word",
+                                                u"\r\n",  u"\r\n\r\n", u".",  u":",     u" ",
+                                                u"\r\n>", u"#~2~#",    u"\r", u"x"};
+    Generator g(8);
+    for (int i = 0; i < 60; ++i) {
+        const std::u16string text = g.SmallText(pieces, 1500);
+        CleanseOptions options = g.Options();
+        options.ReplaceEnabled = false;
+        options.RemoveCharacter = u">";
+        ASSERT_EQ(EngineOutcome(text, options), ReferenceOutcome(text, options))
+            << "case " << i << ": input " << Escape(text) << "\n"
+            << Describe(options);
+    }
+}
+
 TEST(Equivalence, ReflowAndJoin)
 {
     Generator g(3);
