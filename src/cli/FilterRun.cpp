@@ -91,6 +91,7 @@ int runFilter(const FilterSpec &spec, bool raw, ByteSource &in, ByteSink &out, s
         Utf8Encoder encoder(out, !raw && !facts.firstBreakCrLf);
         TextFilter filter(
             spec, [&encoder](std::u16string_view units) { encoder.write(units); }, pieceUnits);
+        filter.Expect(facts.bytes); // a unit a byte, but for line breaks made CR LF
         filterInput(source, raw, facts, block.get(), filter);
         if (held)
             held->release(); // before a replacement takes the whole text in hand

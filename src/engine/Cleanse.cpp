@@ -200,46 +200,56 @@ void Replace(std::u16string &result, std::u16string_view replaceCharacter,
 
 // Stage 10: one space before each line break, then one space after each. Each
 // line break gives up at most one space on each side; a single space between
-// two line breaks goes once. Reads text from begin on and leaves the result at
-// text[start, end), start returned: 0 with moveToFront, else begin.
-std::size_t TrimOneSpaceAtLineEdges(std::u16string &text, std::size_t begin, bool moveToFront)
+// two line breaks goes once. Reads text from begin on, nextBreak(from) giving
+// the place of the first line break (CR LF) at or after from (text.size() when
+// none is left), and leaves the result at text[start, end), start returned: 0
+// with moveToFront, else begin.
+template <typename NextBreak>
+std::size_t TrimOneSpaceAtBreaks(std::u16string &text, std::size_t begin, bool moveToFront,
+                                 NextBreak nextBreak)
 {
     char16_t *s = text.data();
     const std::size_t n = text.size();
     const std::size_t start = moveToFront ? 0 : begin;
     std::size_t write = start;
     std::size_t read = begin;
-    for (;;) {
-        const std::size_t e = read + CopyToUnit(s + write, s + read, n - read, CR);
-        write += e - read;
-        // The unit before the CR, where it was copied to.
-        const bool spaceBefore = e > read && s[write - 1] == u' ';
-        read = e;
-        if (e == n)
-            break;
-        if (e + 1 == n || s[e + 1] != LF) {
-            s[write++] = s[read++]; // a lone CR
-            continue;
-        }
-        if (spaceBefore)
-            --write;
+    for (std::size_t c = nextBreak(read); c < n; c = nextBreak(read)) {
+        const std::size_t keep = (c > read && s[c - 1] == u' ') ? c - 1 : c;
+        MoveUnits(s + write, s + read, keep - read);
+        write += keep - read;
         s[write++] = CR;
         s[write++] = LF;
-        read = e + 2;
+        read = c + 2;
         if (read < n && s[read] == u' ')
             ++read;
     }
-    text.resize(write);
+    MoveUnits(s + write, s + read, n - read);
+    text.resize(write + n - read);
     return start;
 }
 
 // Stages 9 and 10, the text's last two. The result is text[start, end), start
-// returned; the whole text's result is moved to the front.
-std::size_t FinishCleanse(std::u16string &text, bool reflow, bool mayHoldTokens,
+// returned; the whole text's result is moved to the front. Stages 5 and 6 leave
+// no space next to a line break: only a replacement or the reflow can put one
+// there. The reflow of a text without "#" knows where every line break is;
+// otherwise they are sought.
+std::size_t FinishCleanse(std::u16string &text, bool reflow, bool replaced, bool mayHoldTokens,
                           const PieceEdges &edges, bool moveToFront)
 {
-    const std::size_t start = reflow ? ReflowAtEnd(text, mayHoldTokens, edges.following) : 0;
-    return TrimOneSpaceAtLineEdges(text, start, moveToFront);
+    if (!reflow && !replaced)
+        return 0;
+    std::vector<std::size_t> breaks;
+    const std::size_t start =
+        reflow ? ReflowAtEnd(text, mayHoldTokens, edges.following, &breaks) : 0;
+    if (reflow && !mayHoldTokens) {
+        auto next = breaks.begin();
+        return TrimOneSpaceAtBreaks(text, start, moveToFront, [&](std::size_t) {
+            return next == breaks.end() ? npos : *next++;
+        });
+    }
+    return TrimOneSpaceAtBreaks(text, start, moveToFront, [&text](std::size_t from) {
+        return FindPair(text.data(), text.size(), from, CR, LF);
+    });
 }
 
 } // namespace
@@ -267,7 +277,8 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edg
     std::size_t read = begin;
     for (;;) {
         const std::size_t e =
-            read + CopyToSpaceEvent(s + write, s + read, n - read, collapseSpaces);
+            read + (collapseSpaces ? CopyToSpaceEvent<true>(s + write, s + read, n - read)
+                                   : CopyToSpaceEvent<false>(s + write, s + read, n - read));
         write += e - read;
         read = e;
         if (e == n)
@@ -362,7 +373,7 @@ std::size_t CleansePiece(std::u16string &text, const CleanseOptions &options,
                          const PieceEdges &edges)
 {
     const bool mayHoldTokens = TidySpaces(text, options.RemoveDoubleSpaces, edges);
-    return FinishCleanse(text, options.Reflow, mayHoldTokens, edges, false);
+    return FinishCleanse(text, options.Reflow, false, mayHoldTokens, edges, false);
 }
 
 } // namespace engine
@@ -394,6 +405,6 @@ std::u16string CleanseTextWithin(std::u16string_view input, const CleanseOptions
                 maxLength);
         mayHoldTokens = true;
     }
-    FinishCleanse(text, options.Reflow, mayHoldTokens, kWholeText, true);
+    FinishCleanse(text, options.Reflow, options.ReplaceEnabled, mayHoldTokens, kWholeText, true);
     return text;
 }

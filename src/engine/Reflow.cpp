@@ -2,6 +2,8 @@
 
 #include "TextScan.h"
 
+#include <algorithm>
+
 namespace engine
 {
 namespace
@@ -45,7 +47,7 @@ void RestoreParagraphEnds(char16_t *s, std::size_t length)
 // A piece of a longer text is followed by units that no join changes; the
 // tests read them, and count them among the characters after a CR.
 std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t> *tokens,
-                                  std::u16string_view following)
+                                  std::u16string_view following, std::vector<std::size_t> *kept)
 {
     char16_t *s = text.data();
     const std::size_t n = text.size();
@@ -79,16 +81,22 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
                 s[write + 3] = u'~';
                 s[write + 4] = u'#';
                 tokens->push_back(write);
+                if (kept != nullptr) {
+                    // Its two line breaks once it is put back.
+                    kept->push_back(write + 3);
+                    kept->push_back(write + 1);
+                }
                 end = c - 3;
                 continue;
             }
         }
-        if (c == 0 || IsSentenceEnd(s[c - 1])) {
+        if (c == 0 || IsSentenceEnd(s[c - 1]) ||
+            (after >= 1 && next == LF && (after <= 2 || second == u'>'))) {
             s[--write] = CR;
+            if (kept != nullptr && after >= 1 && next == LF)
+                kept->push_back(write);
         } else if (after >= 1 && next == LF) {
-            if (after <= 2 || second == u'>')
-                s[--write] = CR;
-            else if (second == u' ')
+            if (second == u' ')
                 ++write; // the pair goes; the space joins the lines
             else
                 s[write] = u' '; // the pair becomes one space
@@ -103,16 +111,22 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
     return write;
 }
 
-std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens, std::u16string_view following)
+std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens, std::u16string_view following,
+                        std::vector<std::size_t> *lineBreaks)
 {
     std::vector<std::size_t> made;
-    const std::size_t start = JoinWrappedLinesAtEnd(text, &made, following);
+    if (lineBreaks != nullptr)
+        lineBreaks->clear();
+    const std::size_t start =
+        JoinWrappedLinesAtEnd(text, &made, following, mayHoldTokens ? nullptr : lineBreaks);
     char16_t *s = text.data();
     if (mayHoldTokens) {
         RestoreParagraphEnds(s + start, text.size() - start);
         return start;
     }
-    // Without other "#", the tokens made are all there is, none overlapping.
+    // Without other "#", the tokens made are all there is, none overlapping;
+    // the scan found the line breaks they hold and those it kept, every line
+    // break of the text, from the last.
     for (std::size_t at : made) {
         const int kind = s[at + 2] == u'2'   ? 0
                          : s[at + 2] == u'4' ? 1
@@ -125,6 +139,8 @@ std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens, std::u16string
         s[at + 3] = CR;
         s[at + 4] = LF;
     }
+    if (lineBreaks != nullptr)
+        std::reverse(lineBreaks->begin(), lineBreaks->end());
     return start;
 }
 
@@ -133,13 +149,13 @@ std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens, std::u16string
 std::u16string ReflowText(std::u16string_view input)
 {
     std::u16string text(input);
-    text.erase(0, engine::ReflowAtEnd(text, true, {}));
+    text.erase(0, engine::ReflowAtEnd(text, true, {}, nullptr));
     return text;
 }
 
 std::u16string JoinWrappedLines(std::u16string_view input)
 {
     std::u16string text(input);
-    text.erase(0, engine::JoinWrappedLinesAtEnd(text, nullptr, {}));
+    text.erase(0, engine::JoinWrappedLinesAtEnd(text, nullptr, {}, nullptr));
     return text;
 }

@@ -79,6 +79,12 @@ class TextFilter::Pieces
         lookahead_ = spec_.command == FilterCommand::Case ? 1 : 2;
     }
 
+    void Expect(std::size_t units)
+    {
+        if (wholeText_)
+            pending_.reserve(units);
+    }
+
     void Feed(std::u16string_view units)
     {
         if (!remover_) {
@@ -220,6 +226,11 @@ TextFilter::TextFilter(const FilterSpec &spec, Sink sink, std::size_t pieceUnits
 }
 
 TextFilter::~TextFilter() = default;
+
+void TextFilter::Expect(std::size_t units)
+{
+    pieces_->Expect(units);
+}
 
 // The spaces at the two ends of the text are trimmed as they come: those at the
 // start are counted and dropped, those at the end so far are held as a count

@@ -45,6 +45,9 @@ class TextFilter
     TextFilter(const TextFilter &) = delete;
     TextFilter &operator=(const TextFilter &) = delete;
 
+    // About how long the text will be, when known: a replacement, which holds
+    // the whole text, then makes room for it at once.
+    void Expect(std::size_t units);
     // The next units of the text.
     void Push(std::u16string_view units);
     // The end of the text. A replacement that would grow the text too far

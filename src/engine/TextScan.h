@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -117,14 +118,16 @@ inline unsigned Bits16(__m128i low, __m128i high)
 // stay in registers.
 
 // The units before the one found in a block of sixteen: the whole block when
-// it lands at least sixteen units before where it came from (it then cannot
-// overwrite the unit found), else one by one.
+// it lands at least sixteen units away from where it came from (it then cannot
+// overwrite the unit found; in another buffer, it never does), else one by one.
 [[gnu::always_inline]] inline void CopyUnits(char16_t *dst, const char16_t *src, std::size_t count)
 {
     if (dst == src)
         return;
 #if defined(__SSE2__)
-    if (src - dst >= 16) {
+    const auto from = reinterpret_cast<std::uintptr_t>(src);
+    const auto to = reinterpret_cast<std::uintptr_t>(dst);
+    if (from >= to + 32 || to >= from + 32) {
         Store8(dst, Load8(src));
         Store8(dst + 8, Load8(src + 8));
         return;
@@ -134,19 +137,22 @@ inline unsigned Bits16(__m128i low, __m128i high)
         dst[k] = src[k];
 }
 
-// Copies src[0, e) to dst[0, e), e the index of the first unit c in src[0, n),
-// or n.
-[[gnu::always_inline]] inline std::size_t CopyToUnit(char16_t *dst, const char16_t *src,
-                                                     std::size_t n, char16_t c)
+// Copies src[0, e) to dst[0, e), e the index of the first unit where there is
+// an event, or n: blockEvents(v, p) gives the lane mask of the events among the
+// eight units v read at p (it may read Lookahead units more), isEvent(i) tells
+// it of one unit.
+template <std::size_t Lookahead, typename BlockEvents, typename IsEvent>
+[[gnu::always_inline]] inline std::size_t CopyUntil(char16_t *dst, const char16_t *src,
+                                                    std::size_t n, BlockEvents blockEvents,
+                                                    IsEvent isEvent)
 {
     std::size_t i = 0;
     const bool move = dst != src;
 #if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi16(short(c));
-    for (; i + 16 <= n; i += 16) {
+    for (; i + 16 + Lookahead <= n; i += 16) {
         const __m128i a = Load8(src + i);
         const __m128i b = Load8(src + i + 8);
-        const unsigned hits = Bits16(_mm_cmpeq_epi16(a, wanted), _mm_cmpeq_epi16(b, wanted));
+        const unsigned hits = Bits16(blockEvents(a, src + i), blockEvents(b, src + i + 8));
         if (hits != 0) {
             const std::size_t at = std::size_t(__builtin_ctz(hits));
             CopyUnits(dst + i, src + i, at);
@@ -157,54 +163,55 @@ inline unsigned Bits16(__m128i low, __m128i high)
             Store8(dst + i + 8, b);
         }
     }
+#else
+    (void)blockEvents;
 #endif
-    for (; i < n && src[i] != c; ++i)
+    for (; i < n && !isEvent(i); ++i)
         if (move)
             dst[i] = src[i];
     return i;
 }
 
-// The same, stopping at a CR, a "#" or (when doubleSpaces) the first space of
-// two side by side.
-[[gnu::always_inline]] inline std::size_t CopyToSpaceEvent(char16_t *dst, const char16_t *src,
-                                                           std::size_t n, bool doubleSpaces)
+// CopyUntil the first unit c.
+[[gnu::always_inline]] inline std::size_t CopyToUnit(char16_t *dst, const char16_t *src,
+                                                     std::size_t n, char16_t c)
 {
-    std::size_t i = 0;
-    const bool move = dst != src;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    const auto blockEvents = [wanted](__m128i v, const char16_t *) {
+        return _mm_cmpeq_epi16(v, wanted);
+    };
+#else
+    const auto blockEvents = nullptr;
+#endif
+    return CopyUntil<0>(dst, src, n, blockEvents, [src, c](std::size_t i) { return src[i] == c; });
+}
+
+// CopyUntil a CR, a "#" or (when DoubleSpaces) the first space of two side by
+// side.
+template <bool DoubleSpaces>
+[[gnu::always_inline]] inline std::size_t CopyToSpaceEvent(char16_t *dst, const char16_t *src,
+                                                           std::size_t n)
+{
 #if defined(__SSE2__)
     const __m128i space = _mm_set1_epi16(short(u' '));
     const __m128i cr = _mm_set1_epi16(short(CR));
     const __m128i hash = _mm_set1_epi16(short(u'#'));
-    const __m128i pairs = doubleSpaces ? _mm_set1_epi16(-1) : _mm_setzero_si128();
-    const auto events = [&](__m128i v, const char16_t *next) {
-        const __m128i twoSpaces = _mm_and_si128(
-            pairs, _mm_and_si128(_mm_cmpeq_epi16(v, space), _mm_cmpeq_epi16(Load8(next), space)));
-        return _mm_or_si128(twoSpaces,
-                            _mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, hash)));
+    const auto blockEvents = [=](__m128i v, const char16_t *at) {
+        const __m128i found = _mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, hash));
+        if constexpr (!DoubleSpaces)
+            return found;
+        return _mm_or_si128(
+            found, _mm_and_si128(_mm_cmpeq_epi16(v, space), _mm_cmpeq_epi16(Load8(at + 1), space)));
     };
-    for (; i + 17 <= n; i += 16) {
-        const __m128i a = Load8(src + i);
-        const __m128i b = Load8(src + i + 8);
-        const unsigned hits = Bits16(events(a, src + i + 1), events(b, src + i + 9));
-        if (hits != 0) {
-            const std::size_t at = std::size_t(__builtin_ctz(hits));
-            CopyUnits(dst + i, src + i, at);
-            return i + at;
-        }
-        if (move) {
-            Store8(dst + i, a);
-            Store8(dst + i + 8, b);
-        }
-    }
+#else
+    const auto blockEvents = nullptr;
 #endif
-    for (; i < n; ++i) {
+    return CopyUntil<1>(dst, src, n, blockEvents, [src, n](std::size_t i) {
         const char16_t c = src[i];
-        if (c == CR || c == u'#' || (doubleSpaces && c == u' ' && i + 1 < n && src[i + 1] == u' '))
-            break;
-        if (move)
-            dst[i] = c;
-    }
-    return i;
+        return c == CR || c == u'#' ||
+               (DoubleSpaces && c == u' ' && i + 1 < n && src[i + 1] == u' ');
+    });
 }
 
 // Index of the last unit c in s[0, end), or npos; s[c + 1, end) is moved by
@@ -221,9 +228,15 @@ inline unsigned Bits16(__m128i low, __m128i high)
         const unsigned hits = Bits16(_mm_cmpeq_epi16(a, wanted), _mm_cmpeq_epi16(b, wanted));
         if (hits != 0) {
             const std::size_t at = i - 16 + std::size_t(31 - __builtin_clz(hits));
-            if (shift != 0)
+            if (shift >= 16) {
+                // The units up to the one found land above it, where the
+                // caller writes over them later.
+                Store8(s + i - 8 + shift, b);
+                Store8(s + i - 16 + shift, a);
+            } else if (shift != 0) {
                 for (std::size_t k = i; k-- > at + 1;)
                     s[k + shift] = s[k];
+            }
             return at;
         }
         if (shift != 0) {
@@ -348,13 +361,18 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edg
 // The backward join scan, in place: the result is text[start, end), start
 // returned. With tokens, paragraph ends are first turned into tokens as
 // ReflowText does, and the places of the tokens made are added to it.
-// `following`: the units after the text, empty at the end of the text.
+// `following`: the units after the text, empty at the end of the text. With
+// kept, the places of the line breaks (CR LF) that remain, those of the tokens
+// made included, are added to it, from the last.
 std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t> *tokens,
-                                  std::u16string_view following);
+                                  std::u16string_view following, std::vector<std::size_t> *kept);
 
 // ReflowText in place, the result in text[start, end), start returned. When
-// the text holds no "#", the only tokens are those the reflow makes itself.
-std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens, std::u16string_view following);
+// the text holds no "#", the only tokens are those the reflow makes itself,
+// and the places of every line break of the result are then known: they are
+// given in lineBreaks, in order (left empty when the text may hold tokens).
+std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens, std::u16string_view following,
+                        std::vector<std::size_t> *lineBreaks);
 
 // Cleanse stage 1: deletes every occurrence of one text, exactly or case-blind,
 // taken from the left without overlap, from a text that may arrive in parts.
