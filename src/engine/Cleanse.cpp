@@ -238,10 +238,13 @@ std::size_t FinishCleanse(std::u16string &text, bool reflow, bool replaced, bool
 {
     if (!reflow && !replaced)
         return 0;
+    // Room for the line breaks of ordinary text: where there are more, they
+    // are sought instead.
     std::vector<std::size_t> breaks;
+    breaks.reserve(text.size() / 64 + 16);
     const std::size_t start =
         reflow ? ReflowAtEnd(text, mayHoldTokens, edges.following, &breaks) : 0;
-    if (reflow && !mayHoldTokens) {
+    if (reflow && !mayHoldTokens && breaks.size() < breaks.capacity()) {
         auto next = breaks.begin();
         return TrimOneSpaceAtBreaks(text, start, moveToFront, [&](std::size_t) {
             return next == breaks.end() ? npos : *next++;
@@ -283,7 +286,7 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edg
         read = e;
         if (e == n)
             break;
-        if (s[e] == CR && e + 1 < n && s[e + 1] == LF) {
+        if (s[e] == CR) {
             // The spaces before the line break go (the chunk's last, and those
             // written before it if the chunk is all spaces), then those after.
             while (write > 0 && s[write - 1] == u' ')
@@ -300,8 +303,8 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edg
             while (read < n && s[read] == u' ')
                 ++read;
         } else {
-            hash = hash || s[e] == u'#';
-            s[write++] = s[read++]; // "#", or a lone CR
+            hash = true;
+            s[write++] = s[read++]; // "#"
         }
     }
     std::size_t length = write;
@@ -338,17 +341,13 @@ std::size_t Remover::Remove(std::u16string_view input, bool final, std::u16strin
     const std::size_t m = sought_.size();
     std::size_t read = 0;
     if (single_) {
-        // The common case (">"): copied while it is sought.
-        const std::size_t before = out.size();
-        out.resize(before + n);
-        char16_t *to = out.data() + before;
-        std::size_t write = 0;
-        while (read < n) {
-            const std::size_t kept = CopyToUnit(to + write, s + read, n - read, sought_[0]);
-            write += kept;
-            read += kept + 1;
+        // The common case (">").
+        for (std::size_t at = FindUnit(s, n, 0, sought_[0]); at < n;
+             at = FindUnit(s, n, read, sought_[0])) {
+            out.append(s + read, at - read);
+            read = at + 1;
         }
-        out.resize(before + write);
+        out.append(s + read, n - read);
         return n;
     }
     if (!final && n < m)

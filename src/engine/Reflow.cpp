@@ -53,6 +53,10 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
     const std::size_t n = text.size();
     std::size_t write = n; // s[write, n) is the text after the visited position
     std::size_t end = n;   // s[0, end) has not been visited yet
+    const auto keep = [kept](std::size_t at) {
+        if (kept != nullptr && kept->size() < kept->capacity())
+            kept->push_back(at);
+    };
     while (end > 0) {
         // The units after the CR join the text built at the end, and the
         // first two of that text are what the tests read.
@@ -81,11 +85,9 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
                 s[write + 3] = u'~';
                 s[write + 4] = u'#';
                 tokens->push_back(write);
-                if (kept != nullptr) {
-                    // Its two line breaks once it is put back.
-                    kept->push_back(write + 3);
-                    kept->push_back(write + 1);
-                }
+                // Its two line breaks once it is put back.
+                keep(write + 3);
+                keep(write + 1);
                 end = c - 3;
                 continue;
             }
@@ -93,8 +95,8 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
         if (c == 0 || IsSentenceEnd(s[c - 1]) ||
             (after >= 1 && next == LF && (after <= 2 || second == u'>'))) {
             s[--write] = CR;
-            if (kept != nullptr && after >= 1 && next == LF)
-                kept->push_back(write);
+            if (after >= 1 && next == LF)
+                keep(write);
         } else if (after >= 1 && next == LF) {
             if (second == u' ')
                 ++write; // the pair goes; the space joins the lines

@@ -109,7 +109,8 @@ class TextFilter::Pieces
     void Finish()
     {
         if (wholeText_) {
-            // The one copy of the text is given up as CleanseText makes its own.
+            // CleanseText works on a copy of its own: two copies of the text at
+            // most, and the one held here is gone before the result is handed on.
             std::u16string result = CleanseText(pending_, spec_.cleanse);
             std::u16string().swap(pending_);
             Emit(result);

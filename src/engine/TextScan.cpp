@@ -127,7 +127,8 @@ void ReplaceAllExactShrinking(std::u16string &text, std::size_t begin, std::u16s
         for (std::size_t a = FindUnit(s, n, begin + k, sought[k]); a < n;
              a = FindUnit(s, n, a + 1, sought[k])) {
             const std::size_t i = a - k;
-            if (i < read || i + m > n || std::u16string_view(s + i, m) != sought)
+            if (i < read || i + m > n || s[i] != sought[0] || s[i + m - 1] != sought[m - 1] ||
+                std::u16string_view(s + i, m) != sought)
                 continue;
             MoveUnits(s + write, s + read, i - read);
             write += i - read;

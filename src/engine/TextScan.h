@@ -148,6 +148,13 @@ template <std::size_t Lookahead, typename BlockEvents, typename IsEvent>
 {
     std::size_t i = 0;
     const bool move = dst != src;
+    // Close by, one at a time: dense texts find their event at once.
+    for (; i < n && i < 2; ++i) {
+        if (isEvent(i))
+            return i;
+        if (move)
+            dst[i] = src[i];
+    }
 #if defined(__SSE2__)
     for (; i + 16 + Lookahead <= n; i += 16) {
         const __m128i a = Load8(src + i);
@@ -187,8 +194,8 @@ template <std::size_t Lookahead, typename BlockEvents, typename IsEvent>
     return CopyUntil<0>(dst, src, n, blockEvents, [src, c](std::size_t i) { return src[i] == c; });
 }
 
-// CopyUntil a CR, a "#" or (when DoubleSpaces) the first space of two side by
-// side.
+// CopyUntil a line break (CR LF), a "#" or (when DoubleSpaces) the first space
+// of two side by side.
 template <bool DoubleSpaces>
 [[gnu::always_inline]] inline std::size_t CopyToSpaceEvent(char16_t *dst, const char16_t *src,
                                                            std::size_t n)
@@ -196,21 +203,25 @@ template <bool DoubleSpaces>
 #if defined(__SSE2__)
     const __m128i space = _mm_set1_epi16(short(u' '));
     const __m128i cr = _mm_set1_epi16(short(CR));
+    const __m128i lf = _mm_set1_epi16(short(LF));
     const __m128i hash = _mm_set1_epi16(short(u'#'));
     const auto blockEvents = [=](__m128i v, const char16_t *at) {
-        const __m128i found = _mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, hash));
+        const __m128i next = Load8(at + 1);
+        const __m128i found =
+            _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(next, lf)),
+                         _mm_cmpeq_epi16(v, hash));
         if constexpr (!DoubleSpaces)
             return found;
-        return _mm_or_si128(
-            found, _mm_and_si128(_mm_cmpeq_epi16(v, space), _mm_cmpeq_epi16(Load8(at + 1), space)));
+        return _mm_or_si128(found,
+                            _mm_and_si128(_mm_cmpeq_epi16(v, space), _mm_cmpeq_epi16(next, space)));
     };
 #else
     const auto blockEvents = nullptr;
 #endif
     return CopyUntil<1>(dst, src, n, blockEvents, [src, n](std::size_t i) {
         const char16_t c = src[i];
-        return c == CR || c == u'#' ||
-               (DoubleSpaces && c == u' ' && i + 1 < n && src[i + 1] == u' ');
+        const char16_t next = i + 1 < n ? src[i + 1] : 0;
+        return (c == CR && next == LF) || c == u'#' || (DoubleSpaces && c == u' ' && next == u' ');
     });
 }
 
@@ -220,6 +231,13 @@ template <bool DoubleSpaces>
                                                          std::size_t shift, char16_t c)
 {
     std::size_t i = end;
+    // Close by, one at a time: dense texts find their unit at once.
+    for (const std::size_t stop = end > 2 ? end - 2 : 0; i > stop;) {
+        --i;
+        if (s[i] == c)
+            return i;
+        s[i + shift] = s[i];
+    }
 #if defined(__SSE2__)
     const __m128i wanted = _mm_set1_epi16(short(c));
     for (; i >= 16; i -= 16) {
@@ -363,14 +381,16 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edg
 // ReflowText does, and the places of the tokens made are added to it.
 // `following`: the units after the text, empty at the end of the text. With
 // kept, the places of the line breaks (CR LF) that remain, those of the tokens
-// made included, are added to it, from the last.
+// made included, are added to it, from the last, as long as they fit in its
+// capacity (a full vector: some may be missing).
 std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t> *tokens,
                                   std::u16string_view following, std::vector<std::size_t> *kept);
 
 // ReflowText in place, the result in text[start, end), start returned. When
 // the text holds no "#", the only tokens are those the reflow makes itself,
 // and the places of every line break of the result are then known: they are
-// given in lineBreaks, in order (left empty when the text may hold tokens).
+// given in lineBreaks, in order, as far as its capacity goes (left empty when
+// the text may hold tokens).
 std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens, std::u16string_view following,
                         std::vector<std::size_t> *lineBreaks);
 
