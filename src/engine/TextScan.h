@@ -148,13 +148,6 @@ template <std::size_t Lookahead, typename BlockEvents, typename IsEvent>
 {
     std::size_t i = 0;
     const bool move = dst != src;
-    // Close by, one at a time: dense texts find their event at once.
-    for (; i < n && i < 2; ++i) {
-        if (isEvent(i))
-            return i;
-        if (move)
-            dst[i] = src[i];
-    }
 #if defined(__SSE2__)
     for (; i + 16 + Lookahead <= n; i += 16) {
         const __m128i a = Load8(src + i);
@@ -231,13 +224,6 @@ template <bool DoubleSpaces>
                                                          std::size_t shift, char16_t c)
 {
     std::size_t i = end;
-    // Close by, one at a time: dense texts find their unit at once.
-    for (const std::size_t stop = end > 2 ? end - 2 : 0; i > stop;) {
-        --i;
-        if (s[i] == c)
-            return i;
-        s[i + shift] = s[i];
-    }
 #if defined(__SSE2__)
     const __m128i wanted = _mm_set1_epi16(short(c));
     for (; i >= 16; i -= 16) {
