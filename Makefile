@@ -2,7 +2,7 @@
 # make test   install what is missing, build, run every test
 # make asan   the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 # make fuzz   one minute of each libFuzzer target (clang)
-# make bench  the benchmarks, in a release build
+# make bench  the benchmarks, in a release build (BEFORE=path/to/an/earlier/tidewell to compare)
 # make desktop-check  what only a real desktop shows (Xvfb, openbox, trayer)
 
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev libxcb1-dev \
@@ -55,8 +55,9 @@ fuzz: deps
 bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEWELL_TESTS=OFF
 	cmake --build build-release -j $(JOBS) --target tidewell_bench tidewell_file_bench \
-	      tidewell_window_bench tidewell
+	      tidewell_window_bench tidewell_procbench
 	./build-release/bench/tidewell_bench
+	./build-release/bench/tidewell_procbench $(if $(BEFORE),--before $(BEFORE))
 	./build-release/bench/tidewell_window_bench
 	./build-release/bench/tidewell_file_bench
 

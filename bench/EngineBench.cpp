@@ -2,8 +2,9 @@
 //
 // Sizes are mebibytes of the input's UTF-8 form (the hostile inputs are ASCII, so there it is
 // also the number of UTF-16 units); bytes_per_second counts the same bytes. Targets on a
-// Release build: CleanseText with first-run options at 300 MB/s or more on 10 MB of mail text,
-// and no hostile 10 MB input slower than one second. Rates use CPU time: the engine is
+// Release build, on 10 MB of mail text: FormatParagraphs and ConvertCase Proper at 300 MiB/s or
+// more, CleanseText with first-run options aiming at 1 GB/s; and no hostile 10 MB input slower
+// than 0.52 s. Rates use CPU time: the engine is
 // single-threaded, and on a shared machine wall time mostly measures the neighbours.
 #include "Engine.h"
 #include "MailText.h"

@@ -1,6 +1,6 @@
 // Differential fuzzer: every engine function against the literal reference implementation in
-// tests/engine. Any difference prints the case as C++ literals, ready to paste into a test
-// table, and traps.
+// tests/engine, and TextFilter, fed the text in pieces, against the whole text. Any difference
+// prints the case as C++ literals, ready to paste into a test table, and traps.
 //
 // Input layout (missing bytes read as 0):
 //   byte 0      flags: bit 0 RemoveEnabled, 1 RemoveDoubleSpaces, 2 ReplaceEnabled, 3 Reflow,
@@ -8,11 +8,14 @@
 //   byte 1      blank lines for FormatParagraphs, taken modulo 11
 //   byte 2      indent for FormatParagraphs, taken modulo 11
 //   byte 3      an extra CaseMode value (signed), besides the four real modes
+//   byte 4      TextFilter's piece size: 1 + the byte modulo 64
+//   byte 5      the size of the parts TextFilter is given: 1 + the byte modulo 32
 //   then three short texts: RemoveCharacter, ReplaceCharacter, WithCharacter, each a length
 //   byte (modulo kMaxOptionSymbols + 1) and that many symbols
 //   the rest    the text, cut at kMaxTextUnits units so the slow reference keeps up
 #include "Engine.h"
 #include "Reference.h"
+#include "TextFilter.h"
 
 #include <unicode/uchar.h>
 
@@ -138,6 +141,8 @@ struct Case {
     int blankLines = 0;
     int indent = 0;
     CaseMode extraMode = CaseMode::Proper;
+    std::size_t pieceUnits = 1;
+    std::size_t partUnits = 1;
     std::u16string text;
     // The text for CleanseText: `text`, cut down when the replacement stage would be too slow.
     std::u16string cleanseText;
@@ -289,6 +294,8 @@ Case decode(const std::uint8_t *data, std::size_t size)
     c.blankLines = in.byte() % 11;
     c.indent = in.byte() % 11;
     c.extraMode = static_cast<CaseMode>(static_cast<std::int8_t>(in.byte()));
+    c.pieceUnits = 1 + in.byte() % 64;
+    c.partUnits = 1 + in.byte() % 32;
     c.options.RemoveCharacter = in.shortText(style);
     c.options.ReplaceCharacter = in.shortText(style);
     c.options.WithCharacter = in.shortText(style);
@@ -296,6 +303,20 @@ Case decode(const std::uint8_t *data, std::size_t size)
         in.symbol(style, c.text);
     boundReplacement(c);
     return c;
+}
+
+// TextFilter on the text pushed in parts, against FilterWhole.
+void checkStreamed(const Case &c, const FilterSpec &spec, const std::string &name)
+{
+    std::u16string streamed;
+    TextFilter filter(
+        spec, [&streamed](std::u16string_view units) { streamed += units; }, c.pieceUnits);
+    const std::u16string_view t = c.text;
+    for (std::size_t at = 0; at < t.size(); at += c.partUnits)
+        filter.Push(t.substr(at, c.partUnits));
+    filter.Finish();
+    check(c, name + " streamed in pieces of " + std::to_string(c.pieceUnits), FilterWhole(t, spec),
+          streamed);
 }
 
 } // namespace
@@ -321,5 +342,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
               reference::ConvertCase(t, mode), ConvertCase(t, mode));
     check(c, "FormatParagraphs", reference::FormatParagraphs(t, c.blankLines, c.indent),
           FormatParagraphs(t, c.blankLines, c.indent));
+
+    // A replacement is never streamed: the filter holds the text and runs CleanseText on it.
+    FilterSpec spec;
+    spec.cleanse = c.options;
+    spec.cleanse.ReplaceEnabled = false;
+    checkStreamed(c, spec, "Cleanse");
+    spec.command = FilterCommand::Paragraphs;
+    spec.blankLines = c.blankLines;
+    spec.indent = c.indent;
+    checkStreamed(c, spec, "Paragraphs");
+    spec.command = FilterCommand::Case;
+    for (CaseMode mode :
+         {CaseMode::Proper, CaseMode::ProperAllWords, CaseMode::Lower, CaseMode::Upper}) {
+        spec.caseMode = mode;
+        checkStreamed(c, spec, "Case " + std::to_string(static_cast<int>(mode)));
+    }
     return 0;
 }

@@ -8,7 +8,7 @@
 # Each picture starts from a fresh settings store that holds only the skin
 # choice (DisableSkin, Skin), written with `tidewell reg add`; the program's
 # TIDEWELL_SCREENSHOT=<file.png> saves the window as it first shows and quits
-# (see src/app/main.cpp).
+# (see src/app/WindowMain.cpp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,6 +1,7 @@
 #include "CliMain.h"
 
-#include "RegCommand.h"
+#include "IstreamSource.h"
+#include "OstreamSink.h"
 #include "TextModes.h"
 
 #include <array>
@@ -19,45 +20,114 @@ constexpr std::string_view kUsage =
     "  paragraphs   reformat paragraphs (--lines N --indent M, 0 to 10)\n"
     "  reg          read and change the settings store (query, add, delete)\n"
     "\n"
-    "Common options: --raw, --help, --version. 'tidewell VERB --help' tells more.\n";
+    "Common options: --raw, -h or --help, --version. 'tidewell VERB --help' tells more.\n"
+    "The window takes the options of its toolkit, Qt (-platform NAME, -style NAME, ...).\n";
+
+// Qt's own options, which it takes off the command line of the window: those
+// that take a value (the next argument, or after '=' for the style ones), and
+// those that stand alone. Qt also accepts them with two dashes.
+constexpr std::array<std::string_view, 15> kQtValueOptions = {"-platform",
+                                                              "-platformpluginpath",
+                                                              "-platformtheme",
+                                                              "-plugin",
+                                                              "-qwindowgeometry",
+                                                              "-geometry",
+                                                              "-qwindowicon",
+                                                              "-icon",
+                                                              "-qwindowtitle",
+                                                              "-title",
+                                                              "-session",
+                                                              "-style",
+                                                              "-stylesheet",
+                                                              "-display",
+                                                              "-name"};
+constexpr std::array<std::string_view, 6> kQtFlags = {"-reverse", "-widgetcount", "-sync",
+                                                      "-nograb",  "-dograb",      "-testability"};
+
+bool contains(std::span<const std::string_view> list, std::string_view item)
+{
+    for (const std::string_view entry : list)
+        if (entry == item)
+            return true;
+    return false;
+}
+
+// The problem with arguments meant for the window, or empty when Qt takes them all.
+std::string windowArgumentsProblem(const std::vector<std::string> &args)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (!arg.starts_with('-'))
+            return "unknown verb '" + args[i] + "'";
+        if (arg.starts_with("--"))
+            arg.remove_prefix(1);
+        const std::string_view name = arg.substr(0, arg.find('='));
+        if (name == "-style" || name == "-stylesheet" || name == "-qmljsdebugger") {
+            if (name.size() < arg.size())
+                continue; // -style=NAME
+        }
+        if (name.size() < arg.size())
+            return "unknown option '" + args[i] + "'";
+        if (contains(kQtFlags, name))
+            continue;
+        if (!contains(kQtValueOptions, name))
+            return "unknown option '" + args[i] + "'";
+        if (++i == args.size())
+            return args[i - 1] + " needs a value";
+    }
+    return {};
+}
 
 } // namespace
 
-bool isCommandLineVerb(std::string_view firstArgument)
+Launch chooseLaunch(const std::vector<std::string> &args, std::ostream &err)
 {
-    static constexpr std::array<std::string_view, 6> kVerbs = {"cleanse", "case",   "paragraphs",
-                                                               "reg",     "--help", "--version"};
-    for (auto verb : kVerbs)
-        if (firstArgument == verb)
-            return true;
-    return false;
+    static constexpr std::array<std::string_view, 6> kCommandLine = {
+        "cleanse", "case", "paragraphs", "--help", "-h", "--version"};
+    if (!args.empty() && args[0] == "reg")
+        return Launch::Settings;
+    if (!args.empty() && contains(kCommandLine, args[0]))
+        return Launch::CommandLine;
+    const std::string problem = windowArgumentsProblem(args);
+    if (problem.empty())
+        return Launch::Window;
+    err << "tidewell: " << problem << " (try tidewell --help)\n";
+    return Launch::UsageError;
+}
+
+int runCommandLine(const std::vector<std::string> &args, CommandIo &io)
+{
+    // One line per verb; each gets the arguments after its name.
+    const std::string verb = args.empty() ? "--help" : args[0];
+    const auto rest = std::span<const std::string>(args).subspan(args.empty() ? 0 : 1);
+    int status = 0;
+    if (verb == "--help" || verb == "-h") {
+        io.out << kUsage;
+    } else if (verb == "--version") {
+        io.out << "tidewell " TIDEWELL_VERSION "\n";
+    } else if (verb == "cleanse") {
+        status = runCleanse(rest, io);
+    } else if (verb == "case") {
+        status = runCase(rest, io);
+    } else if (verb == "paragraphs") {
+        status = runParagraphs(rest, io);
+    } else {
+        io.err << "tidewell: unknown " << (verb.starts_with('-') ? "option" : "verb") << " '"
+               << verb << "' (try tidewell --help)\n";
+        return 2;
+    }
+    if (status == 0 && !io.out.flush()) {
+        io.err << "tidewell: cannot write standard output\n";
+        return 1;
+    }
+    return status;
 }
 
 int runCommandLine(const std::vector<std::string> &args, std::istream &in, std::ostream &out,
                    std::ostream &err)
 {
-    if (args.empty() || args[0] == "--help" || args[0] == "--version") {
-        if (args.empty() || args[0] == "--help")
-            out << kUsage;
-        else
-            out << "tidewell " TIDEWELL_VERSION "\n";
-        if (out.flush())
-            return 0;
-        err << "tidewell: cannot write standard output\n";
-        return 1;
-    }
-    // One line per verb; each gets the arguments after its name.
-    const std::string &verb = args[0];
-    const auto rest = std::span<const std::string>(args).subspan(1);
-    if (verb == "cleanse")
-        return runCleanse(rest, in, out, err);
-    if (verb == "case")
-        return runCase(rest, in, out, err);
-    if (verb == "paragraphs")
-        return runParagraphs(rest, in, out, err);
-    if (verb == "reg")
-        return runRegCommand(std::vector<std::string>(rest.begin(), rest.end()), in, out, err);
-
-    err << "tidewell: unknown verb '" << verb << "' (try tidewell --help)\n";
-    return 2;
+    IstreamSource textIn(in);
+    OstreamSink textOut(out);
+    CommandIo io{out, err, textIn, textOut};
+    return runCommandLine(args, io);
 }

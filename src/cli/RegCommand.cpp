@@ -586,8 +586,11 @@ bool isHelp(const std::string &arg)
 
 } // namespace
 
-int runRegCommand(const std::vector<std::string> &args, std::istream &in, std::ostream &out,
-                  std::ostream &err, RegistryStore &store)
+namespace
+{
+
+int runOperation(const std::vector<std::string> &args, std::istream &in, std::ostream &out,
+                 std::ostream &err, RegistryStore &store)
 {
     try {
         if (args.empty())
@@ -612,6 +615,19 @@ int runRegCommand(const std::vector<std::string> &args, std::istream &in, std::o
         err << "tidewell reg: " << error.description << " - " << error.number << "\n";
         return 1;
     }
+}
+
+} // namespace
+
+int runRegCommand(const std::vector<std::string> &args, std::istream &in, std::ostream &out,
+                  std::ostream &err, RegistryStore &store)
+{
+    const int status = runOperation(args, in, out, err, store);
+    if (!out.flush()) {
+        err << "tidewell reg: cannot write standard output\n";
+        return 1;
+    }
+    return status;
 }
 
 int runRegCommand(const std::vector<std::string> &args, std::istream &in, std::ostream &out,

@@ -6,7 +6,7 @@
 //   tidewell reg delete KEY [/v NAME | /ve | /va] [/f]
 //
 // Exit status: 0 done, 1 a missing key or value, bad type or data, a refused or
-// cancelled change; 2 a usage error.
+// cancelled change, output that could not be written; 2 a usage error.
 #pragma once
 
 #include <iosfwd>

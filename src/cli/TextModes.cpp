@@ -1,11 +1,9 @@
 #include "TextModes.h"
 
-#include "Engine.h"
-#include "Utf8Io.h"
+#include "FilterRun.h"
+#include "Utf8Decoder.h"
 
 #include <algorithm>
-#include <istream>
-#include <new>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -21,7 +19,7 @@ constexpr int kUsageError = 2;
 
 constexpr std::string_view kCommonHelp =
     "  --raw                no line-break translation (see below)\n"
-    "  --help               this text\n"
+    "  -h, --help           this text\n"
     "  --version            the program's version\n"
     "\n"
     "Input is UTF-8; other input is refused, naming the offset of its first bad byte\n"
@@ -72,8 +70,11 @@ constexpr std::string_view kParagraphsHelp =
     "  --lines N            empty lines between paragraphs, 0 to 10 (default 0)\n"
     "  --indent M           spaces before each paragraph, 0 to 10 (default 0)\n";
 
-constexpr std::string_view kValueHelp =
-    "A value may also follow its option after '=' (--remove=TEXT).\n";
+// How an option's value may be written, with an option of the verb as example.
+std::string valueHelp(std::string_view example)
+{
+    return "A value may also follow its option after '=' (" + std::string(example) + ").\n";
+}
 
 struct OptionSpec {
     std::string_view name;
@@ -146,7 +147,7 @@ std::optional<int> parseCommandLine(std::string_view verb, std::span<const std::
             optionsEnded = true;
             continue;
         }
-        if (arg == "--help")
+        if (arg == "--help" || arg == "-h")
             return showText(help, out, err);
         if (arg == "--version")
             return showText("tidewell " TIDEWELL_VERSION "\n", out, err);
@@ -201,44 +202,6 @@ std::optional<int> smallNumber(std::string_view text)
     return value;
 }
 
-// Runs one text command on standard input. `command` returns the new text, or nothing when
-// the text stays as it was.
-template <typename Command>
-int filterText(bool raw, std::istream &in, std::ostream &out, std::ostream &err, Command command)
-{
-    try {
-        DecodedText input;
-        {
-            std::string bytes;
-            if (!readAllBytes(in, bytes)) {
-                err << "tidewell: cannot read standard input\n";
-                return kInputOutputError;
-            }
-            if (const auto badAt = decodeUtf8(bytes, !raw, input)) {
-                err << "tidewell: input is not valid UTF-8 at byte " << *badAt << "\n";
-                return kInputOutputError;
-            }
-        } // The input's bytes are gone before the engine makes its copies.
-
-        std::optional<std::u16string> result = command(std::u16string_view(input.text));
-        if (result)
-            std::u16string().swap(input.text);
-        const bool crLfAsLf = !raw && !input.firstBreakCrLf;
-        if (!writeUtf8(result ? *result : input.text, crLfAsLf, out)) {
-            err << "tidewell: cannot write standard output\n";
-            return kInputOutputError;
-        }
-        return kDone;
-    } catch (const TextTooLong &) {
-        // A replacement that keeps recreating what it replaces.
-        err << "tidewell: the text would become longer than " << kMaxTextLength << " characters\n";
-        return kInputOutputError;
-    } catch (const std::bad_alloc &) {
-        err << "tidewell: not enough memory for this input\n";
-        return kInputOutputError;
-    }
-}
-
 // The text of an option as UTF-16, or nothing after reporting that it is not UTF-8.
 std::optional<std::u16string> optionText(const CommandLine &line, std::string_view name,
                                          std::string_view verb, std::ostream &err)
@@ -251,8 +214,7 @@ std::optional<std::u16string> optionText(const CommandLine &line, std::string_vi
 
 } // namespace
 
-int runCleanse(std::span<const std::string> args, std::istream &in, std::ostream &out,
-               std::ostream &err)
+int runCleanse(std::span<const std::string> args, CommandIo &io)
 {
     static constexpr OptionSpec kSpecs[] = {
         {"--remove", true},
@@ -265,11 +227,12 @@ int runCleanse(std::span<const std::string> args, std::istream &in, std::ostream
         {"--raw", false},
     };
     static const std::string kHelp =
-        std::string(kCleanseHelp) + std::string(kCommonHelp) + "\n" + std::string(kValueHelp);
+        std::string(kCleanseHelp) + std::string(kCommonHelp) + "\n" + valueHelp("--remove=TEXT");
     constexpr std::string_view kVerb = "cleanse";
+    std::ostream &err = io.err;
 
     CommandLine line;
-    if (const auto status = parseCommandLine(kVerb, args, kSpecs, kHelp, line, out, err))
+    if (const auto status = parseCommandLine(kVerb, args, kSpecs, kHelp, line, io.out, err))
         return *status;
     if (!line.words.empty())
         return usageError(err, kVerb, "unexpected argument " + quoted(line.words.front()));
@@ -279,7 +242,8 @@ int runCleanse(std::span<const std::string> args, std::istream &in, std::ostream
         return usageError(err, kVerb, "--with needs --replace");
 
     // The first-run settings of the window.
-    CleanseOptions options;
+    FilterSpec spec;
+    CleanseOptions &options = spec.cleanse;
     options.RemoveEnabled = !line.has("--no-remove");
     options.RemoveCharacter = u">";
     options.RemoveDoubleSpaces = !line.has("--no-double-spaces");
@@ -300,21 +264,15 @@ int runCleanse(std::span<const std::string> args, std::istream &in, std::ostream
         *field = std::move(*text);
     }
 
-    return filterText(line.has("--raw"), in, out, err,
-                      [&](std::u16string_view text) -> std::optional<std::u16string> {
-                          const auto trimmed = TrimSpaces(text);
-                          if (trimmed.empty())
-                              return std::nullopt;
-                          return CleanseText(trimmed, options);
-                      });
+    return runFilter(spec, line.has("--raw"), io.textIn, io.textOut, err);
 }
 
-int runCase(std::span<const std::string> args, std::istream &in, std::ostream &out,
-            std::ostream &err)
+int runCase(std::span<const std::string> args, CommandIo &io)
 {
     static constexpr OptionSpec kSpecs[] = {{"--raw", false}};
     static const std::string kHelp = std::string(kCaseHelp) + std::string(kCommonHelp);
     constexpr std::string_view kVerb = "case";
+    std::ostream &err = io.err;
     static constexpr std::pair<std::string_view, CaseMode> kModes[] = {
         {"proper", CaseMode::Proper},
         {"proper-all", CaseMode::ProperAllWords},
@@ -323,7 +281,7 @@ int runCase(std::span<const std::string> args, std::istream &in, std::ostream &o
     };
 
     CommandLine line;
-    if (const auto status = parseCommandLine(kVerb, args, kSpecs, kHelp, line, out, err))
+    if (const auto status = parseCommandLine(kVerb, args, kSpecs, kHelp, line, io.out, err))
         return *status;
     if (line.words.empty())
         return usageError(err, kVerb, "case needs proper, proper-all, lower or upper");
@@ -337,23 +295,23 @@ int runCase(std::span<const std::string> args, std::istream &in, std::ostream &o
                               " (proper, proper-all, lower or upper)");
 
     // Apply in the case dialog converts whatever the trim leaves, an empty text included.
-    return filterText(line.has("--raw"), in, out, err,
-                      [&](std::u16string_view text) -> std::optional<std::u16string> {
-                          return ConvertCase(TrimSpaces(text), mode->second);
-                      });
+    FilterSpec spec;
+    spec.command = FilterCommand::Case;
+    spec.caseMode = mode->second;
+    return runFilter(spec, line.has("--raw"), io.textIn, io.textOut, err);
 }
 
-int runParagraphs(std::span<const std::string> args, std::istream &in, std::ostream &out,
-                  std::ostream &err)
+int runParagraphs(std::span<const std::string> args, CommandIo &io)
 {
     static constexpr OptionSpec kSpecs[] = {
         {"--lines", true}, {"--indent", true}, {"--raw", false}};
     static const std::string kHelp =
-        std::string(kParagraphsHelp) + std::string(kCommonHelp) + "\n" + std::string(kValueHelp);
+        std::string(kParagraphsHelp) + std::string(kCommonHelp) + "\n" + valueHelp("--lines=N");
     constexpr std::string_view kVerb = "paragraphs";
+    std::ostream &err = io.err;
 
     CommandLine line;
-    if (const auto status = parseCommandLine(kVerb, args, kSpecs, kHelp, line, out, err))
+    if (const auto status = parseCommandLine(kVerb, args, kSpecs, kHelp, line, io.out, err))
         return *status;
     if (!line.words.empty())
         return usageError(err, kVerb, "unexpected argument " + quoted(line.words.front()));
@@ -373,11 +331,9 @@ int runParagraphs(std::span<const std::string> args, std::istream &in, std::ostr
         numbers[k] = *number;
     }
 
-    return filterText(line.has("--raw"), in, out, err,
-                      [&](std::u16string_view text) -> std::optional<std::u16string> {
-                          const auto trimmed = TrimSpaces(text);
-                          if (trimmed.empty())
-                              return std::nullopt;
-                          return FormatParagraphs(trimmed, numbers[0], numbers[1]);
-                      });
+    FilterSpec spec;
+    spec.command = FilterCommand::Paragraphs;
+    spec.blankLines = numbers[0];
+    spec.indent = numbers[1];
+    return runFilter(spec, line.has("--raw"), io.textIn, io.textOut, err);
 }

@@ -84,6 +84,11 @@ const char16_t *BmpFoldTable()
 
 bool IsFoldUnique(char16_t u)
 {
+    // Every simple case folding that ends in ASCII ends in a letter, so ASCII
+    // other than letters (">", the usual removal) needs no tables.
+    const char16_t lower = u | 0x20;
+    if (u < 0x80 && !(lower >= u'a' && lower <= u'z'))
+        return true;
     return GetTables().unique[u];
 }
 

@@ -10,6 +10,7 @@
 #include "Engine.h"
 
 #include "CaseFold.h"
+#include "Pieces.h"
 #include "TextScan.h"
 
 #include <algorithm>
@@ -18,37 +19,6 @@ namespace engine
 {
 namespace
 {
-
-// Stage 1, made together with the copy of the input.
-std::u16string RemovedCopy(std::u16string_view input, std::u16string_view sought,
-                           bool caseSensitive)
-{
-    std::u16string text;
-    text.reserve(input.size());
-    const char16_t *s = input.data();
-    const std::size_t n = input.size();
-    std::size_t read = 0;
-    if (sought.size() == 1 && (caseSensitive || casefold::IsFoldUnique(sought[0]))) {
-        // The common case (">").
-        for (std::size_t at = FindUnit(s, n, 0, sought[0]); at < n;
-             at = FindUnit(s, n, read, sought[0])) {
-            text.append(s + read, at - read);
-            read = at + 1;
-        }
-    } else {
-        const Matcher matcher(sought, caseSensitive);
-        std::vector<std::size_t> starts;
-        std::size_t nextAllowed = 0;
-        std::size_t scanned = 0;
-        matcher.FindAll(input, 0, npos, nextAllowed, scanned, starts);
-        for (std::size_t at : starts) {
-            text.append(s + read, at - read);
-            read = at + sought.size();
-        }
-    }
-    text.append(s + read, n - read);
-    return text;
-}
 
 // Stage 8 works on the text buffer[offset, end): a pass rebuilds the text only
 // between its first and last replacement and, on one side, moves whichever of
@@ -230,15 +200,20 @@ void Replace(std::u16string &result, std::u16string_view replaceCharacter,
 
 // Stage 10: one space before each line break, then one space after each. Each
 // line break gives up at most one space on each side; a single space between
-// two line breaks goes once. Reads text from begin on and leaves the result at
-// the start of text.
-void TrimOneSpaceAtLineEdges(std::u16string &text, std::size_t begin)
+// two line breaks goes once. Reads text from begin on, nextBreak(from) giving
+// the place of the first line break (CR LF) at or after from (text.size() when
+// none is left), and leaves the result at text[start, end), start returned: 0
+// with moveToFront, else begin.
+template <typename NextBreak>
+std::size_t TrimOneSpaceAtBreaks(std::u16string &text, std::size_t begin, bool moveToFront,
+                                 NextBreak nextBreak)
 {
     char16_t *s = text.data();
     const std::size_t n = text.size();
-    std::size_t write = 0;
+    const std::size_t start = moveToFront ? 0 : begin;
+    std::size_t write = start;
     std::size_t read = begin;
-    for (std::size_t c = FindPair(s, n, read, CR, LF); c < n; c = FindPair(s, n, read, CR, LF)) {
+    for (std::size_t c = nextBreak(read); c < n; c = nextBreak(read)) {
         const std::size_t keep = (c > read && s[c - 1] == u' ') ? c - 1 : c;
         MoveUnits(s + write, s + read, keep - read);
         write += keep - read;
@@ -250,6 +225,34 @@ void TrimOneSpaceAtLineEdges(std::u16string &text, std::size_t begin)
     }
     MoveUnits(s + write, s + read, n - read);
     text.resize(write + n - read);
+    return start;
+}
+
+// Stages 9 and 10, the text's last two. The result is text[start, end), start
+// returned; the whole text's result is moved to the front. Stages 5 and 6 leave
+// no space next to a line break: only a replacement or the reflow can put one
+// there. The reflow of a text without "#" knows where every line break is;
+// otherwise they are sought.
+std::size_t FinishCleanse(std::u16string &text, bool reflow, bool replaced, bool mayHoldTokens,
+                          const PieceEdges &edges, bool moveToFront)
+{
+    if (!reflow && !replaced)
+        return 0;
+    // Room for the line breaks of ordinary text: where there are more, they
+    // are sought instead.
+    std::vector<std::size_t> breaks;
+    breaks.reserve(text.size() / 64 + 16);
+    const std::size_t start =
+        reflow ? ReflowAtEnd(text, mayHoldTokens, edges.following, &breaks) : 0;
+    if (reflow && !mayHoldTokens && breaks.size() < breaks.capacity()) {
+        auto next = breaks.begin();
+        return TrimOneSpaceAtBreaks(text, start, moveToFront, [&](std::size_t) {
+            return next == breaks.end() ? npos : *next++;
+        });
+    }
+    return TrimOneSpaceAtBreaks(text, start, moveToFront, [&text](std::size_t from) {
+        return FindPair(text.data(), text.size(), from, CR, LF);
+    });
 }
 
 } // namespace
@@ -260,50 +263,51 @@ void TrimOneSpaceAtLineEdges(std::u16string &text, std::size_t begin)
 // ends at a line break; the same after line breaks, on what is left, removes
 // every run that starts at one. Together: every run of spaces next to a CR LF
 // goes, every other run becomes one space (or stays, without stage 2).
-bool TidySpaces(std::u16string &text, bool collapseSpaces)
+bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edges)
 {
     char16_t *s = text.data();
     const std::size_t n = text.size();
     std::size_t begin = 0;
-    while (begin + 1 < n && s[begin] == CR && s[begin + 1] == LF)
-        begin += 2;
-    while (begin < n && s[begin] == u' ')
-        ++begin;
+    if (edges.atStart) {
+        while (begin + 1 < n && s[begin] == CR && s[begin + 1] == LF)
+            begin += 2;
+        while (begin < n && s[begin] == u' ')
+            ++begin;
+    }
 
     bool hash = false;
     std::size_t write = 0;
     std::size_t read = begin;
-    for (std::size_t e = FindSpaceEvent(s, n, read, collapseSpaces); e < n;
-         e = FindSpaceEvent(s, n, read, collapseSpaces)) {
+    for (;;) {
+        const std::size_t e =
+            read + (collapseSpaces ? CopyToSpaceEvent<true>(s + write, s + read, n - read)
+                                   : CopyToSpaceEvent<false>(s + write, s + read, n - read));
+        write += e - read;
+        read = e;
+        if (e == n)
+            break;
         if (s[e] == CR) {
-            // The run of spaces before the line break goes: it ends this
-            // chunk, or (chunk empty) it is the single space just written.
-            std::size_t keep = e;
-            while (keep > read && s[keep - 1] == u' ')
-                --keep;
-            MoveUnits(s + write, s + read, keep - read);
-            write += keep - read;
-            if (keep == read)
-                while (write > 0 && s[write - 1] == u' ')
-                    --write;
+            // The spaces before the line break go (the chunk's last, and those
+            // written before it if the chunk is all spaces), then those after.
+            while (write > 0 && s[write - 1] == u' ')
+                --write;
             s[write++] = CR;
             s[write++] = LF;
             read = e + 2;
-        } else {
-            MoveUnits(s + write, s + read, e - read);
-            write += e - read;
-            s[write++] = s[e]; // "#", or the one space left of a run
+            while (read < n && s[read] == u' ')
+                ++read;
+        } else if (s[e] == u' ') {
+            // Two spaces: the first is written, the rest of the run goes.
+            s[write++] = u' ';
             read = e + 1;
-            if (s[e] == u'#') {
-                hash = true;
-                continue;
-            }
+            while (read < n && s[read] == u' ')
+                ++read;
+        } else {
+            hash = true;
+            s[write++] = s[read++]; // "#"
         }
-        while (read < n && s[read] == u' ')
-            ++read;
     }
-    MoveUnits(s + write, s + read, n - read);
-    std::size_t length = write + n - read;
+    std::size_t length = write;
 
     auto dropLineBreaks = [&] {
         while (length >= 2 && s[length - 2] == CR && s[length - 1] == LF)
@@ -313,36 +317,93 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces)
         while (length >= 1 && s[length - 1] == u' ')
             --length;
     };
-    dropLineBreaks();
-    dropSpaces();
-    dropLineBreaks();
-    dropSpaces();
+    if (edges.atEnd) {
+        dropLineBreaks();
+        dropSpaces();
+        dropLineBreaks();
+        dropSpaces();
+    }
     text.resize(length);
     return hash;
 }
 
+Remover::Remover(std::u16string_view sought, bool caseSensitive)
+    : sought_(sought),
+      single_(sought.size() == 1 && (caseSensitive || casefold::IsFoldUnique(sought[0]))),
+      matcher_(sought, caseSensitive)
+{
+}
+
+std::size_t Remover::Remove(std::u16string_view input, bool final, std::u16string &out)
+{
+    const char16_t *s = input.data();
+    const std::size_t n = input.size();
+    const std::size_t m = sought_.size();
+    std::size_t read = 0;
+    if (single_) {
+        // The common case (">").
+        for (std::size_t at = FindUnit(s, n, 0, sought_[0]); at < n;
+             at = FindUnit(s, n, read, sought_[0])) {
+            out.append(s + read, at - read);
+            read = at + 1;
+        }
+        out.append(s + read, n - read);
+        return n;
+    }
+    if (!final && n < m)
+        return 0;
+    // Without the rest of the text, only occurrences that start where a whole
+    // one fits are certain; the search from the left takes the same ones in
+    // the whole text.
+    starts_.clear();
+    std::size_t nextAllowed = 0;
+    std::size_t scanned = 0;
+    matcher_.FindAll(input, 0, final ? npos : n - m, nextAllowed, scanned, starts_);
+    for (std::size_t at : starts_) {
+        out.append(s + read, at - read);
+        read = at + m;
+    }
+    const std::size_t taken = final ? n : std::max(read, n - m + 1);
+    out.append(s + read, taken - read);
+    return taken;
+}
+
+std::size_t CleansePiece(std::u16string &text, const CleanseOptions &options,
+                         const PieceEdges &edges)
+{
+    const bool mayHoldTokens = TidySpaces(text, options.RemoveDoubleSpaces, edges);
+    return FinishCleanse(text, options.Reflow, false, mayHoldTokens, edges, false);
+}
+
 } // namespace engine
+
+std::size_t ReplacementLimit(std::size_t length)
+{
+    return std::max(kMinReplacementLimit, 4 * length);
+}
 
 std::u16string CleanseText(std::u16string_view input, const CleanseOptions &options)
 {
-    return CleanseTextWithin(input, options, kMaxTextLength);
+    return CleanseTextWithin(input, options, ReplacementLimit(input.size()));
 }
 
 std::u16string CleanseTextWithin(std::u16string_view input, const CleanseOptions &options,
                                  std::size_t maxLength)
 {
+    using namespace engine;
     std::u16string text;
-    if (options.RemoveEnabled && !options.RemoveCharacter.empty())
-        text = engine::RemovedCopy(input, options.RemoveCharacter, options.CaseSensitive);
-    else
+    if (options.RemoveEnabled && !options.RemoveCharacter.empty()) {
+        text.reserve(input.size());
+        Remover(options.RemoveCharacter, options.CaseSensitive).Remove(input, true, text);
+    } else {
         text.assign(input);
-    bool mayHoldTokens = engine::TidySpaces(text, options.RemoveDoubleSpaces);
+    }
+    bool mayHoldTokens = TidySpaces(text, options.RemoveDoubleSpaces, kWholeText);
     if (options.ReplaceEnabled) {
-        engine::Replace(text, options.ReplaceCharacter, options.WithCharacter,
-                        options.CaseSensitive, maxLength);
+        Replace(text, options.ReplaceCharacter, options.WithCharacter, options.CaseSensitive,
+                maxLength);
         mayHoldTokens = true;
     }
-    const std::size_t start = options.Reflow ? engine::ReflowAtEnd(text, mayHoldTokens) : 0;
-    engine::TrimOneSpaceAtLineEdges(text, start);
+    FinishCleanse(text, options.Reflow, options.ReplaceEnabled, mayHoldTokens, kWholeText, true);
     return text;
 }

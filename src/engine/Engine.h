@@ -25,9 +25,13 @@ struct CleanseOptions {
 std::u16string CleanseText(std::u16string_view text, const CleanseOptions &options);
 
 // A replacement that recreates what it replaces can double the text at each of
-// its passes; rather than exhaust memory, a pass that would make the text
-// longer than this many units fails with TextTooLong.
-inline constexpr std::size_t kMaxTextLength = std::size_t(1) << 27;
+// its passes (case-blind "a" to "AA"). Rather than exhaust memory, a pass that
+// would make the text longer than ReplacementLimit(length of the text given to
+// CleanseText) fails with TextTooLong: four times that length, and at least
+// 4 Mi units (8 MiB). No sensible replacement comes near it in one pass, and
+// a runaway one reaches it within a fraction of a second and a few hundred MB.
+inline constexpr std::size_t kMinReplacementLimit = std::size_t(1) << 22;
+std::size_t ReplacementLimit(std::size_t length);
 
 // An out-of-memory failure: handlers of std::bad_alloc report it as such.
 struct TextTooLong : std::bad_alloc {

@@ -1,5 +1,6 @@
 #include "Engine.h"
 
+#include "Pieces.h"
 #include "TextScan.h"
 
 #include <algorithm>
@@ -11,47 +12,99 @@ namespace
 
 // A sentence end followed by one line break becomes its token. The five
 // kinds cannot overlap and a token holds none of their characters, so one pass
-// does the five passes' work.
-void ProtectLineEnds(std::u16string &text)
+// does the five passes' work. A token is two units longer than what it stands
+// for: the text grows in place, from its end.
+void ProtectLineEnds(std::u16string &text, std::vector<std::size_t> &ends)
 {
+    ends.clear();
     const char16_t *s = text.data();
     const std::size_t n = text.size();
-    std::u16string out;
-    std::size_t read = 0;
-    for (std::size_t c = FindPair(s, n, 1, CR, LF); c < n; c = FindPair(s, n, c + 2, CR, LF)) {
-        const int kind = TokenKindOf(s[c - 1]);
-        if (kind < 0)
-            continue;
-        if (out.empty())
-            out.reserve(n + n / 4);
-        out.append(s + read, s + c - 1);
-        const char16_t token[] = {u'#', u'~', kTokenKinds[kind].digit, u'~', u'#'};
-        out.append(token, kTokenLength);
-        read = c + 2;
-    }
-    if (read == 0)
+    for (std::size_t c = FindPair(s, n, 1, CR, LF); c < n; c = FindPair(s, n, c + 2, CR, LF))
+        if (TokenKindOf(s[c - 1]) >= 0)
+            ends.push_back(c);
+    if (ends.empty())
         return;
-    out.append(s + read, s + n);
-    text.swap(out);
+    text.resize(n + 2 * ends.size());
+    char16_t *t = text.data();
+    std::size_t read = n;
+    std::size_t write = text.size();
+    for (std::size_t k = ends.size(); k-- > 0;) {
+        const std::size_t c = ends[k];
+        write -= read - (c + 2);
+        MoveUnits(t + write, t + c + 2, read - (c + 2));
+        const char16_t digit = kTokenKinds[TokenKindOf(t[c - 1])].digit;
+        write -= kTokenLength;
+        t[write] = u'#';
+        t[write + 1] = u'~';
+        t[write + 2] = digit;
+        t[write + 3] = u'~';
+        t[write + 4] = u'#';
+        read = c - 1;
+    }
+}
+
+// Each taken token becomes its punctuation followed by tail, and front spaces
+// go before the text; in place, the text growing from its end or shrinking
+// from its start.
+void ExpandTokens(std::u16string &text, const std::vector<TokenHit> &hits, std::u16string_view tail,
+                  std::size_t front)
+{
+    std::size_t taken = 0;
+    for (const TokenHit &hit : hits)
+        taken += hit.taken ? 1 : 0;
+    const std::size_t n = text.size();
+    const std::size_t each = 1 + tail.size(); // in place of kTokenLength units
+    if (each < kTokenLength) {
+        char16_t *s = text.data();
+        std::size_t read = 0;
+        std::size_t write = 0;
+        for (const TokenHit &hit : hits) {
+            if (!hit.taken)
+                continue;
+            MoveUnits(s + write, s + read, hit.pos - read);
+            write += hit.pos - read;
+            s[write++] = kTokenKinds[hit.kind].punctuation;
+            std::copy(tail.begin(), tail.end(), s + write);
+            write += tail.size();
+            read = hit.pos + kTokenLength;
+        }
+        MoveUnits(s + write, s + read, n - read);
+        text.resize(write + n - read);
+        text.insert(0, front, u' ');
+        return;
+    }
+    text.resize(n + front + taken * (each - kTokenLength));
+    char16_t *s = text.data();
+    std::size_t read = n;
+    std::size_t write = text.size();
+    for (std::size_t k = hits.size(); k-- > 0;) {
+        const TokenHit &hit = hits[k];
+        if (!hit.taken)
+            continue;
+        const std::size_t after = hit.pos + kTokenLength;
+        write -= read - after;
+        MoveUnits(s + write, s + after, read - after);
+        write -= tail.size();
+        std::copy(tail.begin(), tail.end(), s + write);
+        s[--write] = kTokenKinds[hit.kind].punctuation;
+        read = hit.pos;
+    }
+    MoveUnits(s + front, s, read);
+    std::fill(s, s + front, u' ');
 }
 
 } // namespace
-} // namespace engine
 
-// The two numbers come from lists of 0 to 10; anything else is brought into
-// that range rather than trusted.
-std::u16string FormatParagraphs(std::u16string_view input, int blankLines, int indent)
+// The indent goes in front of the text's first paragraph only.
+void FormatParagraphsPiece(std::u16string &text, int blankLines, int indent,
+                           const PieceEdges &edges)
 {
-    using namespace engine;
-    blankLines = std::clamp(blankLines, 0, 10);
-    indent = std::clamp(indent, 0, 10);
-
-    std::u16string text(input);
-    TidySpaces(text, false);
-    ProtectLineEnds(text);
-    text.erase(0, JoinWrappedLinesAtEnd(text, nullptr));
-    ReplaceAllExactShrinking(text, u" #~2~#", u"#~2~#");
-    ReplaceAllExactShrinking(text, u"#~2~# ", u"#~2~#");
+    TidySpaces(text, false, edges);
+    std::vector<std::size_t> ends;
+    ProtectLineEnds(text, ends);
+    const std::size_t start = JoinWrappedLinesAtEnd(text, nullptr, edges.following, nullptr);
+    ReplaceAllExactShrinking(text, start, u" #~2~#", u"#~2~#");
+    ReplaceAllExactShrinking(text, 0, u"#~2~# ", u"#~2~#");
 
     // Each token becomes its punctuation, the line breaks and the indent; the
     // passes run period first, then question mark, apostrophe, double quote,
@@ -65,22 +118,20 @@ std::u16string FormatParagraphs(std::u16string_view input, int blankLines, int i
     for (int i = 0; i <= blankLines; ++i)
         tail += u"\r\n";
     tail.append(std::size_t(indent), u' ');
+    ExpandTokens(text, hits, tail, edges.atStart ? std::size_t(indent) : 0);
+}
 
-    std::size_t taken = 0;
-    for (const TokenHit &hit : hits)
-        taken += hit.taken ? 1 : 0;
-    std::u16string out;
-    out.reserve(std::size_t(indent) + text.size() + taken * (1 + tail.size()));
-    out.append(std::size_t(indent), u' ');
-    std::size_t read = 0;
-    for (const TokenHit &hit : hits) {
-        if (!hit.taken)
-            continue;
-        out.append(text, read, hit.pos - read);
-        out.push_back(kTokenKinds[hit.kind].punctuation);
-        out.append(tail);
-        read = hit.pos + kTokenLength;
-    }
-    out.append(text, read, std::u16string::npos);
-    return out;
+} // namespace engine
+
+// The two numbers come from lists of 0 to 10; anything else is brought into
+// that range rather than trusted.
+std::u16string FormatParagraphs(std::u16string_view input, int blankLines, int indent)
+{
+    // Room for the usual growth, so that it happens in place.
+    std::u16string text;
+    text.reserve(input.size() + input.size() / 8 + 16);
+    text.assign(input);
+    engine::FormatParagraphsPiece(text, std::clamp(blankLines, 0, 10), std::clamp(indent, 0, 10),
+                                  engine::kWholeText);
+    return text;
 }

@@ -2,6 +2,8 @@
 
 #include "TextScan.h"
 
+#include <algorithm>
+
 namespace engine
 {
 namespace
@@ -41,31 +43,37 @@ void RestoreParagraphEnds(char16_t *s, std::size_t length)
 // its token, as ReflowText does before the scan. Such ends cannot overlap and
 // no join changes the LF after their second CR, so each one is recognised when
 // the scan reaches that CR, and pushed as its token.
-std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t> *tokens)
+//
+// A piece of a longer text is followed by units that no join changes; the
+// tests read them, and count them among the characters after a CR.
+std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t> *tokens,
+                                  std::u16string_view following, std::vector<std::size_t> *kept)
 {
     char16_t *s = text.data();
     const std::size_t n = text.size();
     std::size_t write = n; // s[write, n) is the text after the visited position
     std::size_t end = n;   // s[0, end) has not been visited yet
+    const auto keep = [kept](std::size_t at) {
+        if (kept != nullptr && kept->size() < kept->capacity())
+            kept->push_back(at);
+    };
     while (end > 0) {
-        const std::size_t c = FindLastUnit(s, end, CR);
-        const std::size_t from = c == npos ? 0 : c + 1;
-        // The first two characters after the CR, read from where they are
-        // now, before the move.
-        const std::size_t chunk = end - from;
+        // The units after the CR join the text built at the end, and the
+        // first two of that text are what the tests read.
+        const std::size_t c = CopyBackToUnit(s, end, write - end, CR);
+        write -= end - (c == npos ? 0 : c + 1);
         auto ahead = [&](std::size_t k) -> char16_t {
-            if (k < chunk)
-                return s[from + k];
-            return write + (k - chunk) < n ? s[write + (k - chunk)] : 0;
+            const std::size_t at = write + k;
+            if (at < n)
+                return s[at];
+            return at - n < following.size() ? following[at - n] : 0;
         };
         const char16_t next = ahead(0);
         const char16_t second = ahead(1);
-        write -= chunk;
-        MoveUnits(s + write, s + from, chunk);
         if (c == npos)
             break;
         end = c;
-        const std::size_t after = n - write; // characters after the CR
+        const std::size_t after = n - write + following.size(); // characters after the CR
         if (tokens != nullptr && c >= 3 && after >= 1 && next == LF && s[c - 1] == LF &&
             s[c - 2] == CR) {
             const int kind = TokenKindOf(s[c - 3]);
@@ -77,16 +85,20 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
                 s[write + 3] = u'~';
                 s[write + 4] = u'#';
                 tokens->push_back(write);
+                // Its two line breaks once it is put back.
+                keep(write + 3);
+                keep(write + 1);
                 end = c - 3;
                 continue;
             }
         }
-        if (c == 0 || IsSentenceEnd(s[c - 1])) {
+        if (c == 0 || IsSentenceEnd(s[c - 1]) ||
+            (after >= 1 && next == LF && (after <= 2 || second == u'>'))) {
             s[--write] = CR;
+            if (after >= 1 && next == LF)
+                keep(write);
         } else if (after >= 1 && next == LF) {
-            if (after <= 2 || second == u'>')
-                s[--write] = CR;
-            else if (second == u' ')
+            if (second == u' ')
                 ++write; // the pair goes; the space joins the lines
             else
                 s[write] = u' '; // the pair becomes one space
@@ -101,16 +113,22 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
     return write;
 }
 
-std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens)
+std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens, std::u16string_view following,
+                        std::vector<std::size_t> *lineBreaks)
 {
     std::vector<std::size_t> made;
-    const std::size_t start = JoinWrappedLinesAtEnd(text, &made);
+    if (lineBreaks != nullptr)
+        lineBreaks->clear();
+    const std::size_t start =
+        JoinWrappedLinesAtEnd(text, &made, following, mayHoldTokens ? nullptr : lineBreaks);
     char16_t *s = text.data();
     if (mayHoldTokens) {
         RestoreParagraphEnds(s + start, text.size() - start);
         return start;
     }
-    // Without other "#", the tokens made are all there is, none overlapping.
+    // Without other "#", the tokens made are all there is, none overlapping;
+    // the scan found the line breaks they hold and those it kept, every line
+    // break of the text, from the last.
     for (std::size_t at : made) {
         const int kind = s[at + 2] == u'2'   ? 0
                          : s[at + 2] == u'4' ? 1
@@ -123,6 +141,8 @@ std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens)
         s[at + 3] = CR;
         s[at + 4] = LF;
     }
+    if (lineBreaks != nullptr)
+        std::reverse(lineBreaks->begin(), lineBreaks->end());
     return start;
 }
 
@@ -131,13 +151,13 @@ std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens)
 std::u16string ReflowText(std::u16string_view input)
 {
     std::u16string text(input);
-    text.erase(0, engine::ReflowAtEnd(text, true));
+    text.erase(0, engine::ReflowAtEnd(text, true, {}, nullptr));
     return text;
 }
 
 std::u16string JoinWrappedLines(std::u16string_view input)
 {
     std::u16string text(input);
-    text.erase(0, engine::JoinWrappedLinesAtEnd(text, nullptr));
+    text.erase(0, engine::JoinWrappedLinesAtEnd(text, nullptr, {}, nullptr));
     return text;
 }

@@ -112,29 +112,31 @@ std::u16string ReplaceAllExact(std::u16string_view text, std::u16string_view sou
     return out;
 }
 
-void ReplaceAllExactShrinking(std::u16string &text, std::u16string_view sought,
+// Occurrences are found by their first unit other than a space (spaces are
+// everywhere in text, so they make a poor thing to look for).
+void ReplaceAllExactShrinking(std::u16string &text, std::size_t begin, std::u16string_view sought,
                               std::u16string_view with)
 {
     const std::size_t m = sought.size();
     const std::size_t n = text.size();
-    if (m == 0 || n < m)
-        return;
     char16_t *s = text.data();
-    std::size_t read = 0;
+    std::size_t read = begin;
     std::size_t write = 0;
-    for (std::size_t i = FindUnit(s, n, 0, sought[0]); i + m <= n;
-         i = FindUnit(s, n, i + 1, sought[0])) {
-        if (std::u16string_view(s + i, m) != sought)
-            continue;
-        MoveUnits(s + write, s + read, i - read);
-        write += i - read;
-        std::copy(with.begin(), with.end(), s + write);
-        write += with.size();
-        read = i + m;
-        i = read - 1;
+    if (m != 0) {
+        const std::size_t k = std::min(sought.find_first_not_of(u' '), m - 1);
+        for (std::size_t a = FindUnit(s, n, begin + k, sought[k]); a < n;
+             a = FindUnit(s, n, a + 1, sought[k])) {
+            const std::size_t i = a - k;
+            if (i < read || i + m > n || s[i] != sought[0] || s[i + m - 1] != sought[m - 1] ||
+                std::u16string_view(s + i, m) != sought)
+                continue;
+            MoveUnits(s + write, s + read, i - read);
+            write += i - read;
+            std::copy(with.begin(), with.end(), s + write);
+            write += with.size();
+            read = i + m;
+        }
     }
-    if (read == 0)
-        return;
     MoveUnits(s + write, s + read, n - read);
     text.resize(write + n - read);
 }
@@ -170,11 +172,6 @@ void ResolveTokens(std::vector<TokenHit> &hits, const int (&order)[5])
             hits[i].taken = true;
         }
     }
-}
-
-bool IsSentenceEnd(char16_t c)
-{
-    return c == u'.' || c == u'?' || c == u':' || c == u'!' || c == u'*' || c == u'\'' || c == u'"';
 }
 
 } // namespace engine

@@ -166,7 +166,7 @@ TextFile ReadTextFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw fileError(errno, path, FileAccess::Read, file.errorString());
     const qint64 size = file.size();
-    if (size > qint64(kMaxTextLength))
+    if (size > kMaxTextLength)
         throw AppError(7, "tidewell.modMain",
                        QStringLiteral("File too large to open (%1): it holds %2 bytes, and a "
                                       "document holds at most %3 characters")

@@ -19,6 +19,10 @@ struct TextFile {
     std::optional<LineBreak> lineBreak;
 };
 
+// The most characters a document takes from a file: the text box slows to a
+// crawl long before, and a bigger file is refused before any of it is read.
+inline constexpr qint64 kMaxTextLength = qint64(1) << 27;
+
 // CR LF where the program runs on Windows, else LF.
 LineBreak PlatformLineBreak();
 

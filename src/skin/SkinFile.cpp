@@ -330,6 +330,42 @@ SkinReadResult parseSkinText(QByteArrayView bytes)
     return ok;
 }
 
+QByteArray writeSkinText(const SkinData &skin)
+{
+    SkinData copy = skin;
+    QByteArray text;
+    std::optional<Section> current;
+    for (const KeySpec &spec : kKeys) {
+        if (current != spec.section) {
+            current = spec.section;
+            text += QByteArray("[") + sectionName(spec.section) + "]\n";
+        }
+        QString value;
+        switch (spec.kind) {
+        case Kind::Name:
+            value = skin.name;
+            break;
+        case Kind::Author:
+            value = skin.author;
+            break;
+        case Kind::Colour:
+            value = colourSlot(copy, spec.key)->name(QColor::HexRgb);
+            break;
+        case Kind::Radius:
+            value = QString::number(skin.cornerRadius);
+            break;
+        case Kind::Switch:
+            value = QLatin1String(skin.gradient ? "yes" : "no");
+            break;
+        case Kind::BorderWidth:
+            value = QString::number(skin.borderWidth);
+            break;
+        }
+        text += QByteArray(spec.key) + " = " + value.toUtf8() + "\n";
+    }
+    return text;
+}
+
 SkinReadResult readSkinFile(const QString &path)
 {
     if (path.isEmpty())

@@ -74,3 +74,7 @@ SkinReadResult parseSkinText(QByteArrayView bytes);
 // Reads and checks the file at path. Never blocks on a device or pipe and
 // never reads more than a skin file may hold.
 SkinReadResult readSkinFile(const QString &path);
+
+// A skin in the file's plain form (every key, in the order above, LF line
+// breaks), which parseSkinText reads back as the same skin.
+QByteArray writeSkinText(const SkinData &skin);

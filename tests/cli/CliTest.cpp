@@ -245,14 +245,66 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Help, EachVerbExplainsItselfWithoutReadingInput)
 {
     for (const std::string verb : {"cleanse", "case", "paragraphs"}) {
-        // Invalid input proves that the input is not read.
-        const Result r = run({verb, "--raw", "--help"}, "\xFF");
-        EXPECT_EQ(r.status, 0) << verb;
-        EXPECT_TRUE(r.out.starts_with("usage: tidewell " + verb)) << r.out;
-        EXPECT_EQ(r.err, "");
+        for (const std::string help : {"--help", "-h"}) {
+            // Invalid input proves that the input is not read.
+            const Result r = run({verb, "--raw", help}, "\xFF");
+            EXPECT_EQ(r.status, 0) << verb;
+            EXPECT_TRUE(r.out.starts_with("usage: tidewell " + verb)) << r.out;
+            EXPECT_EQ(r.err, "");
+        }
     }
+    EXPECT_EQ(run({"-h"}, "").out, run({"--help"}, "").out);
     EXPECT_NE(run({"paragraphs", "--help"}, "").out.find("default 0"), std::string::npos);
     EXPECT_NE(run({"cleanse", "--help"}, "").out.find("--with TEXT"), std::string::npos);
+    // Each verb's help names only its own options.
+    EXPECT_EQ(run({"paragraphs", "--help"}, "").out.find("--remove"), std::string::npos);
+    EXPECT_EQ(run({"case", "--help"}, "").out.find("--remove"), std::string::npos);
+}
+
+// ---- Which half of the program a command line is for ---------------------------------------
+
+TEST(Launch, WindowForNothingOrQtsOwnOptions)
+{
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{},
+          {"-platform", "offscreen"},
+          {"--platform", "xcb"},
+          {"-style=fusion"},
+          {"-style", "fusion", "-reverse", "-qwindowgeometry", "640x480+0+0"},
+          {"-stylesheet=my.qss", "-widgetcount"}}) {
+        std::ostringstream err;
+        EXPECT_EQ(chooseLaunch(args, err), Launch::Window) << describe(args);
+        EXPECT_EQ(err.str(), "");
+    }
+}
+
+TEST(Launch, VerbsAndUsageErrors)
+{
+    std::ostringstream err;
+    EXPECT_EQ(chooseLaunch({"reg", "query", "HKCU"}, err), Launch::Settings);
+    for (const std::vector<std::string> &args : {std::vector<std::string>{"cleanse"},
+                                                 {"case", "upper"},
+                                                 {"paragraphs"},
+                                                 {"-h"},
+                                                 {"--help"},
+                                                 {"--version"}})
+        EXPECT_EQ(chooseLaunch(args, err), Launch::CommandLine) << describe(args);
+    EXPECT_EQ(err.str(), "");
+
+    const std::pair<std::vector<std::string>, std::string> bad[] = {
+        {{"clean"}, "tidewell: unknown verb 'clean' (try tidewell --help)\n"},
+        {{"-v"}, "tidewell: unknown option '-v' (try tidewell --help)\n"},
+        {{"--remove", ">"}, "tidewell: unknown option '--remove' (try tidewell --help)\n"},
+        {{"-platform"}, "tidewell: -platform needs a value (try tidewell --help)\n"},
+        {{"-reverse=yes"}, "tidewell: unknown option '-reverse=yes' (try tidewell --help)\n"},
+        {{"-style", "fusion", "mail.txt"},
+         "tidewell: unknown verb 'mail.txt' (try tidewell --help)\n"},
+    };
+    for (const auto &[args, message] : bad) {
+        std::ostringstream errors;
+        EXPECT_EQ(chooseLaunch(args, errors), Launch::UsageError) << describe(args);
+        EXPECT_EQ(errors.str(), message);
+    }
 }
 
 TEST(Help, VersionEverywhere)
@@ -421,12 +473,36 @@ TEST(InputOutput, LargeInputStreamsThroughIntact)
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(r.out == text) << "pipe: output differs";
     }
+    // Invalid at the very end: nothing is written, from a pipe or from a file.
+    const std::string expected =
+        "tidewell: input is not valid UTF-8 at byte " + std::to_string(text.size()) + "\n";
     {
         PipeBuffer buffer(text + "\xED\xA0\x80");
         std::istream in(&buffer);
         const Result r = run({"case", "lower"}, in);
-        EXPECT_EQ(r.err, "tidewell: input is not valid UTF-8 at byte " +
-                             std::to_string(text.size()) + "\n");
+        EXPECT_EQ(r.err, expected);
+        EXPECT_EQ(r.out, "");
+    }
+    {
+        const Result r = run({"cleanse"}, text + "\xED\xA0\x80");
+        EXPECT_EQ(r.err, expected);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+// The output's line breaks follow the input's first one, however far into the
+// input it comes: it is known before anything is written.
+TEST(InputOutput, FirstLineBreakFarIntoTheInput)
+{
+    const std::string words(300'000, 'w');
+    for (const std::string &first : {std::string("\r\n"), std::string("\n")}) {
+        const std::string input = words + first + "a\nb\r\nc";
+        const std::string expected =
+            std::string(words.size(), 'W') + first + "A" + first + "B" + first + "C";
+        EXPECT_TRUE(run({"case", "upper"}, input).out == expected);
+        PipeBuffer buffer(input);
+        std::istream in(&buffer);
+        EXPECT_TRUE(run({"case", "upper"}, in).out == expected);
     }
 }
 

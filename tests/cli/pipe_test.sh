@@ -55,5 +55,74 @@ cmp -s "$dir/err" "$dir/experr" || fail "invalid UTF-8: standard error was: $(ca
 status=$?
 expect "bad number" 2 "$dir/expected"
 
+# One line on standard error, nothing on standard output, and the status.
+expect_error() {
+    [ "$status" -eq "$2" ] || fail "$1: exit status $status, expected $2"
+    [ -s "$dir/out" ] && fail "$1: wrote $(od -c "$dir/out" | head -n 2)"
+    [ "$(wc -l < "$dir/err")" -eq 1 ] || fail "$1: standard error was: $(cat "$dir/err")"
+    grep -q "$3" "$dir/err" || fail "$1: standard error does not name '$3': $(cat "$dir/err")"
+}
+
+# Invalid input in a regular file (read twice, checked first): nothing written.
+printf 'fine text\n\303\050' > "$dir/in"
+"$tidewell" cleanse < "$dir/in" > "$dir/out" 2> "$dir/err"
+status=$?
+expect_error "invalid UTF-8 in a file" 1 "not valid UTF-8 at byte 10"
+
+# Standard input that cannot be read.
+"$tidewell" cleanse < "$dir" > "$dir/out" 2> "$dir/err"
+status=$?
+expect_error "a folder as input" 1 "cannot read standard input"
+
+# A full disk, in every verb.
+export TIDEWELL_REGISTRY_DIR="$dir/registry"
+"$tidewell" reg add 'HKCU\Software\T' /v a /d b /f > /dev/null
+for verb in cleanse "case upper" paragraphs --help --version "reg query HKCU\Software\T"; do
+    # shellcheck disable=SC2086
+    echo "some text" | "$tidewell" $verb > /dev/full 2> "$dir/err"
+    status=$?
+    : > "$dir/out"
+    expect_error "$verb to a full disk" 1 "cannot write standard output"
+done
+
+# Unknown verbs and options: a usage error, not the window.
+for args in clean -v "--no-reflow"; do
+    "$tidewell" $args < /dev/null > "$dir/out" 2> "$dir/err"
+    status=$?
+    expect_error "tidewell $args" 2 "unknown"
+done
+
+# A replacement that keeps growing the text fails instead of taking the memory.
+printf 'banana' | "$tidewell" cleanse --replace a --with AA > "$dir/out" 2> "$dir/err"
+status=$?
+expect_error "runaway replacement" 1 "four times as long"
+
+# A file and a pipe of the same text, bigger than the buffers, give the same result.
+awk 'BEGIN { for (i = 0; i < 20000; i++) printf "> > Line %d of a quoted  reply that was\r\n> > wrapped by hand.\r\n\r\n", i }' > "$dir/big"
+"$tidewell" cleanse < "$dir/big" > "$dir/fromfile"
+cat "$dir/big" | "$tidewell" cleanse > "$dir/frompipe"
+cmp -s "$dir/fromfile" "$dir/frompipe" || fail "a file and a pipe of the same text differ"
+[ "$(wc -c < "$dir/fromfile")" -gt 1000000 ] || fail "the big text came out short"
+
+# The command-line verbs load neither Qt Gui nor Qt Widgets (as the dynamic
+# loader reports every library it maps, those opened later included).
+for verb in cleanse "case upper" paragraphs --help --version "reg query HKCU\Software\T"; do
+    # shellcheck disable=SC2086
+    loaded=$(echo "some text" | LD_DEBUG=files "$tidewell" $verb 2>&1 > /dev/null | grep -o 'file=[^ ]*')
+    echo "$loaded" | grep -q 'libc\.so' || fail "$verb: the loader did not report its libraries"
+    echo "$loaded" | grep -Eq 'libQt6(Gui|Widgets)' && fail "$verb loads Qt Gui or Widgets"
+done
+
+# Without a window system, one line instead of Qt's abort; with Qt's own
+# -platform option the window starts (and here saves a picture of itself and ends).
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tidewell" > "$dir/out" 2> "$dir/err"
+status=$?
+expect_error "no display" 1 "no display found"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM TIDEWELL_SCREENSHOT="$dir/shot.png" \
+    "$tidewell" -platform offscreen > "$dir/out" 2> "$dir/err"
+status=$?
+[ "$status" -eq 0 ] && [ -s "$dir/shot.png" ] ||
+    fail "tidewell -platform offscreen: exit $status, $(cat "$dir/err")"
+
 [ "$failed" -eq 0 ] && echo "all pipe tests passed"
 exit "$failed"

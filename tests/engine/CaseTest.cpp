@@ -119,6 +119,14 @@ TEST(CaseFold, UnitsThatMatchOnlyThemselves)
     // long s to s, final sigma to sigma).
     for (char16_t u : {u'a', u'A', u'k', u's', u'\u03C3', u'\u00E9', u'\xD801'})
         EXPECT_FALSE(casefold::IsFoldUnique(u)) << int(u);
+    // Every ASCII unit, against its definition: it folds to itself and no
+    // other unit of the BMP folds to it.
+    for (char16_t u = 0; u < 0x80; ++u) {
+        bool unique = casefold::Fold(u) == u;
+        for (char32_t v = 0; v < 0x10000 && unique; ++v)
+            unique = v == u || casefold::IsSurrogate(v) || casefold::Fold(v) != u;
+        EXPECT_EQ(casefold::IsFoldUnique(u), unique) << int(u);
+    }
 }
 
 TEST(CaseFold, CaseBlindEqualReadsEachTextOnItsOwn)

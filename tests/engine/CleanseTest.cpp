@@ -146,6 +146,17 @@ TEST(Cleanse, ReplacementGrowingPastTheLimitFails)
     }
 }
 
+// Case-blind "a" to "AA" finds its own capitals again at every pass and
+// doubles them: it must fail at the limit instead of taking all the memory.
+TEST(Cleanse, RunawayReplacementFailsAtTheLimit)
+{
+    EXPECT_EQ(ReplacementLimit(6), std::size_t(1) << 22);
+    EXPECT_EQ(ReplacementLimit(10'000'000), std::size_t(40'000'000));
+    EXPECT_THROW(CleanseText(u"banana", Replacing(u"a", u"AA", false)), TextTooLong);
+    // Exactly, "AA" holds no "a": the pass after the first finds nothing.
+    EXPECT_TEXT_EQ(CleanseText(u"banana", Replacing(u"a", u"AA", true)), u"bAAnAAnAA");
+}
+
 // Large hostile inputs give the plain results (no timing here: the point is
 // that long runs are handled as a whole, not one by one from the start).
 TEST(Cleanse, LongRunsCollapseCompletely)

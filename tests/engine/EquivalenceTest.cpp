@@ -4,6 +4,7 @@
 // it can be replayed.
 
 #include "TestText.h"
+#include "TextFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,26 @@ TEST(Equivalence, CleanseReplacementAtFewPlaces)
     }
 }
 
+// Long texts with much to take out (quote markers, runs of spaces, blank lines
+// before quoted lines): the stages then copy their text far back while they
+// scan it, block by block.
+TEST(Equivalence, CleanseLongTextsWithMuchToRemove)
+{
+    const std::vector<std::u16string> pieces = {u"> ",    u"> > ",     u"  ", u"word ", u"Word",
+                                                u"\r\n",  u"\r\n\r\n", u".",  u":",     u" ",
+                                                u"\r\n>", u"#~2~#",    u"\r", u"x"};
+    Generator g(8);
+    for (int i = 0; i < 60; ++i) {
+        const std::u16string text = g.SmallText(pieces, 1500);
+        CleanseOptions options = g.Options();
+        options.ReplaceEnabled = false;
+        options.RemoveCharacter = u">";
+        ASSERT_EQ(EngineOutcome(text, options), ReferenceOutcome(text, options))
+            << "case " << i << ": input " << Escape(text) << "\n"
+            << Describe(options);
+    }
+}
+
 TEST(Equivalence, ReflowAndJoin)
 {
     Generator g(3);
@@ -265,6 +286,46 @@ TEST(Equivalence, FormatParagraphs)
                   Escape(reference::FormatParagraphs(text, blankLines, indent)))
             << "case " << i << " lines " << blankLines << " indent " << indent << ": input "
             << Escape(text);
+    }
+}
+
+// The filter over a text cut at random, against the whole text: every command,
+// random options (a replacement included, which the filter holds whole).
+TEST(Equivalence, StreamedEqualsWhole)
+{
+    Generator g(7);
+    for (int i = 0; i < 3000; ++i) {
+        std::u16string text = g.Text(PiecesFor(i));
+        if (g.Chance(30))
+            text = std::u16string(std::size_t(g.Below(4)), u' ') + text +
+                   std::u16string(std::size_t(g.Below(4)), u' ');
+        FilterSpec spec;
+        spec.command = FilterCommand(g.Below(3));
+        spec.cleanse = g.Options();
+        spec.cleanse.ReplaceEnabled = spec.cleanse.ReplaceEnabled && g.Chance(20);
+        spec.caseMode = CaseMode(g.Below(5));
+        spec.blankLines = g.Below(11);
+        spec.indent = g.Below(11);
+        std::string whole;
+        try {
+            whole = Escape(FilterWhole(text, spec));
+        } catch (const TextTooLong &) {
+            continue;
+        }
+        const std::size_t pieceUnits = std::size_t(1 + g.Below(g.Chance(50) ? 4 : 40));
+        std::u16string streamed;
+        TextFilter filter(
+            spec, [&streamed](std::u16string_view units) { streamed += units; }, pieceUnits);
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t part = std::size_t(1 + g.Below(12));
+            filter.Push(std::u16string_view(text).substr(at, part));
+            at += part;
+        }
+        filter.Finish();
+        ASSERT_EQ(Escape(streamed), whole)
+            << "case " << i << " command " << int(spec.command) << " pieces of " << pieceUnits
+            << ": input " << Escape(text) << "\n"
+            << Describe(spec.cleanse);
     }
 }
 

@@ -189,7 +189,7 @@ Text MapEach(std::u16string_view text, char32_t (*map)(char32_t))
 
 std::u16string CleanseText(std::u16string_view input, const CleanseOptions &options)
 {
-    return reference::CleanseTextWithin(input, options, kMaxTextLength);
+    return reference::CleanseTextWithin(input, options, ReplacementLimit(input.size()));
 }
 
 std::u16string CleanseTextWithin(std::u16string_view input, const CleanseOptions &options,

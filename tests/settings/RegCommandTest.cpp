@@ -310,4 +310,23 @@ TEST_F(RegCommandTest, HelpGoesToStandardOutput)
     EXPECT_EQ(reg({"add", "/?"}).status, 0);
 }
 
+// Output that cannot be written (a full disk) is a failure, whatever else went
+// well: the query, the help.
+TEST_F(RegCommandTest, AFailedWriteIsReported)
+{
+    struct Full : std::streambuf {
+        int_type overflow(int_type) override { return traits_type::eof(); }
+        std::streamsize xsputn(const char *, std::streamsize) override { return 0; }
+    } full;
+    ASSERT_EQ(reg({"add", kKey, "/v", "Left", "/t", "REG_DWORD", "/d", "1"}).status, 0);
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"query", kKey, "/v", "Left"}, {"/?"}}) {
+        std::istringstream in;
+        std::ostream out(&full);
+        std::ostringstream err;
+        EXPECT_EQ(runRegCommand(args, in, out, err), 1);
+        EXPECT_EQ(err.str(), "tidewell reg: cannot write standard output\n");
+    }
+}
+
 } // namespace

@@ -4,9 +4,12 @@
 #include "TestSkin.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -84,6 +87,31 @@ TEST(SkinFile, GoodFileGivesEveryValue)
     EXPECT_EQ(s.cornerRadius, 12);
     EXPECT_TRUE(s.gradient);
     EXPECT_EQ(s.borderWidth, 0);
+}
+
+// The shipped skins and the good file above, written out and read back.
+TEST(SkinFile, WrittenSkinReadsBackTheSame)
+{
+    std::vector<QByteArray> texts;
+    for (const char *name : {"winaqua.skn", "midnight.skn"}) {
+        QFile file(QStringLiteral(TIDEWELL_SOURCE_DIR "/resources/skins/") + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        texts.push_back(file.readAll());
+    }
+    texts.push_back("[skin]\nname = = \u00e9t\u00e9 ;#\t x\n[colors]\nwindow = #ABCDEF\n"
+                    "text = #000000\nbase = #000000\nbutton = #000000\nbutton-text = #000000\n"
+                    "highlight = #000000\nhighlight-text = #000000\nlink = #000000\n"
+                    "disabled = #000000\nframe = #000000\n");
+    for (const QByteArray &text : texts) {
+        const SkinReadResult first = parseSkinText(text);
+        ASSERT_TRUE(first.skin.has_value()) << first.problem.toStdString();
+        const QByteArray written = writeSkinText(*first.skin);
+        const SkinReadResult again = parseSkinText(written);
+        ASSERT_TRUE(again.skin.has_value()) << again.problem.toStdString() << "\n"
+                                            << written.toStdString();
+        EXPECT_EQ(*again.skin, *first.skin) << written.toStdString();
+    }
+    EXPECT_TRUE(writeSkinText(*parseSkinText(texts[2]).skin).contains("window = #abcdef\n"));
 }
 
 TEST(SkinFile, StyleSectionIsOptionalWithDefaults)

@@ -1,9 +1,9 @@
-// Entry point: a command-line mode when a verb is given, else the window.
+// Entry point of tidewell-window, the window half of the program, which
+// `tidewell` starts when no verb is given (see CommandMain.cpp).
 //
 // One environment variable serves scripts/screenshots.sh:
 //   TIDEWELL_SCREENSHOT=<file.png>    save the window as a picture once it
 //                                     shows, then quit
-#include "CliMain.h"
 #include "Clipboard.h"
 #include "CommonDialog.h"
 #include "Desktop.h"
@@ -20,17 +20,9 @@
 
 #include <iostream>
 #include <memory>
-#include <string>
-#include <vector>
 
 int main(int argc, char *argv[])
 {
-    if (argc > 1 && isCommandLineVerb(argv[1])) {
-        std::ios::sync_with_stdio(false);
-        std::vector<std::string> args(argv + 1, argv + argc);
-        return runCommandLine(args, std::cin, std::cout, std::cerr);
-    }
-
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tidewell"));
     QApplication::setApplicationVersion(QStringLiteral(TIDEWELL_VERSION));

@@ -1,0 +1,197 @@
+// Whole-process timings of `tidewell cleanse`, start-up and input/output included, side by side
+// with GNU fmt (a yardstick that does less) and, when given, an earlier build of the program:
+//
+//   tidewell_procbench [--runs N] [--before PATH-TO-AN-EARLIER-TIDEWELL]
+//
+// It writes 10 MiB and 100 MiB of generated mail (CR LF, as tidewell_mailgen does) and an LF copy
+// of the 10 MiB for fmt into a temporary folder, then runs each command N times (default 7),
+// in turn (A B A B ...) so that a machine that slows down slows all of them, and prints the
+// median wall time, CPU time (user + system) and peak memory (the child's maximum resident
+// size). The targets: `tidewell cleanse` at least 10 times as fast as `fmt -w 1000` on 10 MiB;
+// at least 500 MB/s (aiming at 1 GB/s) on 100 MiB; at most 16 MiB of memory on any size.
+#include "MailText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace
+{
+
+struct Sample {
+    double wall = 0; // seconds
+    double cpu = 0;  // seconds
+    double peak = 0; // MiB
+};
+
+struct Command {
+    std::string label;
+    std::vector<std::string> argv;
+    std::string input;
+    std::size_t inputBytes = 0;
+    std::vector<Sample> samples;
+};
+
+double seconds(const timeval &t)
+{
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
+
+// One run: standard input from the file, standard output to /dev/null.
+Sample runOnce(const Command &command)
+{
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int in = open(command.input.c_str(), O_RDONLY);
+        const int out = open("/dev/null", O_WRONLY);
+        if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0)
+            _exit(127);
+        std::vector<char *> args;
+        for (const std::string &arg : command.argv)
+            args.push_back(const_cast<char *>(arg.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "tidewell_procbench: %s failed\n", command.label.c_str());
+        std::exit(1);
+    }
+    timespec end{};
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    Sample s;
+    s.wall = double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
+    s.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    s.peak = double(usage.ru_maxrss) / 1024.0;
+    return s;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+Sample medians(const Command &command)
+{
+    std::vector<double> wall, cpu, peak;
+    for (const Sample &s : command.samples) {
+        wall.push_back(s.wall);
+        cpu.push_back(s.cpu);
+        peak.push_back(s.peak);
+    }
+    return {median(wall), median(cpu), median(peak)};
+}
+
+void writeFile(const std::string &path, const std::string &bytes)
+{
+    FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f)) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int runs = 7;
+    std::string before;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--before") == 0 && i + 1 < argc) {
+            before = argv[++i];
+        } else {
+            std::fputs("usage: tidewell_procbench [--runs N] [--before PATH]\n", stderr);
+            return 2;
+        }
+    }
+
+    char folder[] = "/tmp/tidewell-procbench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::string dir = folder;
+    constexpr std::size_t kMiB = std::size_t(1) << 20;
+    // The texts are made by a child process: the commands are started from this one, and a
+    // child's peak memory counts what it had before it became the command.
+    const pid_t maker = fork();
+    if (maker == 0) {
+        const std::string mail10 = mailtext::toUtf8(mailtext::generate(10 * kMiB));
+        std::string mail10lf;
+        std::remove_copy(mail10.begin(), mail10.end(), std::back_inserter(mail10lf), '\r');
+        writeFile(dir + "/mail10.txt", mail10);
+        writeFile(dir + "/mail10lf.txt", mail10lf);
+        writeFile(dir + "/mail100.txt", mailtext::toUtf8(mailtext::generate(100 * kMiB)));
+        _exit(0);
+    }
+    int made = 0;
+    if (maker < 0 || waitpid(maker, &made, 0) != maker || made != 0)
+        return 1;
+    const auto size = [&dir](const char *file) {
+        struct stat st {
+        };
+        return stat((dir + "/" + file).c_str(), &st) == 0 ? std::size_t(st.st_size) : 0;
+    };
+
+    std::vector<Command> commands;
+    auto add = [&](std::string label, std::vector<std::string> args, const char *file) {
+        commands.push_back({std::move(label), std::move(args), dir + "/" + file, size(file), {}});
+    };
+    add("tidewell cleanse, 10 MiB", {TIDEWELL_PROGRAM, "cleanse"}, "mail10.txt");
+    add("fmt -w 1000, 10 MiB (LF)", {"fmt", "-w", "1000"}, "mail10lf.txt");
+    add("tidewell cleanse, 100 MiB", {TIDEWELL_PROGRAM, "cleanse"}, "mail100.txt");
+    if (!before.empty()) {
+        add("before: cleanse, 10 MiB", {before, "cleanse"}, "mail10.txt");
+        add("before: cleanse, 100 MiB", {before, "cleanse"}, "mail100.txt");
+    }
+
+    for (Command &command : commands) // warm the page cache and the binaries
+        runOnce(command);
+    for (int r = 0; r < runs; ++r)
+        for (Command &command : commands)
+            command.samples.push_back(runOnce(command));
+
+    std::printf("Whole processes, median of %d runs\n", runs);
+    std::printf("%-28s %10s %10s %10s %12s\n", "", "wall ms", "cpu ms", "peak MiB", "MB/s (wall)");
+    for (const Command &command : commands) {
+        const Sample m = medians(command);
+        std::printf("%-28s %10.1f %10.1f %10.1f %12.0f\n", command.label.c_str(), m.wall * 1e3,
+                    m.cpu * 1e3, m.peak, double(command.inputBytes) / m.wall / 1e6);
+    }
+    const Sample ours10 = medians(commands[0]);
+    const Sample fmt10 = medians(commands[1]);
+    const Sample ours100 = medians(commands[2]);
+    std::printf(
+        "\ntidewell cleanse against fmt -w 1000 on 10 MiB: %.1f times as fast by wall time, "
+        "%.1f by CPU time (target: at least 10)\n",
+        fmt10.wall / ours10.wall, fmt10.cpu / ours10.cpu);
+    std::printf("tidewell cleanse on 100 MiB: %.0f MB/s by wall time (target: at least 500, aiming "
+                "at 1000)\n",
+                double(commands[2].inputBytes) / ours100.wall / 1e6);
+    std::printf("peak memory: %.1f MiB on 10 MiB, %.1f MiB on 100 MiB (target: at most 16)\n",
+                ours10.peak, ours100.peak);
+
+    for (const char *file : {"mail10.txt", "mail10lf.txt", "mail100.txt"})
+        unlink((dir + "/" + file).c_str());
+    rmdir(dir.c_str());
+    return 0;
+}

@@ -1,0 +1,158 @@
+#include "Utf8Encoder.h"
+
+#include "ByteSink.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace
+{
+
+// Length of the run of ASCII units at src (stopping at a CR too when stopAtCr),
+// written to dst as bytes. dst must have room for n bytes: whole blocks of 16
+// are stored before the run's end is known.
+std::size_t narrowAsciiRun(const char16_t *src, std::size_t n, char *dst, bool stopAtCr)
+{
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; k + 16 <= n; k += 16) {
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + k));
+        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + k + 8));
+        const __m128i bytes = _mm_packus_epi16(lo, hi); // right for ASCII units
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + k), bytes);
+        const __m128i ascii = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_and_si128(lo, notAscii), zero),
+                                              _mm_cmpeq_epi16(_mm_and_si128(hi, notAscii), zero));
+        unsigned special = ~static_cast<unsigned>(_mm_movemask_epi8(ascii)) & 0xFFFFu;
+        if (stopAtCr)
+            special |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+        if (special != 0)
+            return k + static_cast<std::size_t>(std::countr_zero(special));
+    }
+#endif
+    for (; k < n && src[k] < 0x80 && !(stopAtCr && src[k] == u'\r'); ++k)
+        dst[k] = static_cast<char>(src[k]);
+    return k;
+}
+
+bool isHigh(char32_t u)
+{
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+
+bool isLow(char32_t u)
+{
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
+
+} // namespace
+
+Utf8Encoder::Utf8Encoder(ByteSink &sink, bool crLfAsLf)
+    : sink_(sink), crLfAsLf_(crLfAsLf), block_(std::make_unique_for_overwrite<char[]>(kBlock))
+{
+}
+
+Utf8Encoder::~Utf8Encoder() = default;
+
+void Utf8Encoder::spill()
+{
+    sink_.write(block_.get(), used_);
+    used_ = 0;
+}
+
+// Room for the longest sequence (four bytes) is always kept.
+void Utf8Encoder::put(char32_t cp)
+{
+    char *buf = block_.get();
+    if (cp < 0x80) {
+        buf[used_++] = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        buf[used_++] = static_cast<char>(0xC0 | (cp >> 6));
+        buf[used_++] = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        buf[used_++] = static_cast<char>(0xE0 | (cp >> 12));
+        buf[used_++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        buf[used_++] = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        buf[used_++] = static_cast<char>(0xF0 | (cp >> 18));
+        buf[used_++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        buf[used_++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        buf[used_++] = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    if (used_ > kBlock - 4)
+        spill();
+}
+
+void Utf8Encoder::write(std::u16string_view units)
+{
+    const char16_t *s = units.data();
+    const std::size_t n = units.size();
+    std::size_t i = 0;
+    if (n > 0 && pendingCr_) {
+        pendingCr_ = false;
+        if (!(crLfAsLf_ && s[0] == u'\n'))
+            put(u'\r');
+    }
+    if (n > 0 && pendingHigh_ != 0) {
+        const char32_t high = std::exchange(pendingHigh_, 0);
+        if (isLow(s[0])) {
+            put(0x10000 + ((high - 0xD800) << 10) + (s[0] - 0xDC00));
+            ++i;
+        } else {
+            put(0xFFFD);
+        }
+    }
+    while (i < n) {
+        const std::size_t room = std::min(n - i, kBlock - 4 - used_);
+        const std::size_t run = narrowAsciiRun(s + i, room, block_.get() + used_, crLfAsLf_);
+        i += run;
+        used_ += run;
+        if (used_ >= kBlock - 4) {
+            spill();
+            continue;
+        }
+        if (run == room)
+            continue;
+
+        const char32_t c = s[i++];
+        if (c == u'\r') {
+            // Dropped before an LF when the output wants LF line breaks.
+            if (i == n)
+                pendingCr_ = true;
+            else if (!(crLfAsLf_ && s[i] == u'\n'))
+                put(c);
+        } else if (isHigh(c) && i == n) {
+            pendingHigh_ = char16_t(c);
+        } else if (isHigh(c) && isLow(s[i])) {
+            put(0x10000 + ((c - 0xD800) << 10) + (s[i] - 0xDC00));
+            ++i;
+        } else if (isHigh(c) || isLow(c)) {
+            // Decoded input holds no unpaired surrogate and the engine keeps
+            // pairs whole; should one appear all the same, write U+FFFD rather
+            // than invalid UTF-8.
+            put(0xFFFD);
+        } else {
+            put(c);
+        }
+    }
+}
+
+void Utf8Encoder::finish()
+{
+    if (pendingCr_)
+        put(u'\r');
+    if (pendingHigh_ != 0)
+        put(0xFFFD);
+    pendingCr_ = false;
+    pendingHigh_ = 0;
+    if (used_ > 0)
+        spill();
+    sink_.flush();
+}

@@ -1,0 +1,28 @@
+// The engine's commands on a piece of a longer text, in place, for TextFilter.
+// The whole-text functions of Engine.h are these on a piece that is the whole
+// text. Not part of the engine's interface.
+#pragma once
+
+#include "Engine.h"
+#include "TextScan.h"
+
+#include <string>
+
+namespace engine
+{
+
+// CleanseText without its stage 1 (done before, over the text as it arrives)
+// and without stage 8 (a replacement is never run on pieces). The result is
+// text[start, end), start returned.
+std::size_t CleansePiece(std::u16string &text, const CleanseOptions &options,
+                         const PieceEdges &edges);
+
+// FormatParagraphs, numbers already in 0..10.
+void FormatParagraphsPiece(std::u16string &text, int blankLines, int indent,
+                           const PieceEdges &edges);
+
+// ChangeCase and ConvertCase in place (both keep the text's length).
+void ChangeCaseInPlace(std::u16string &text);
+void ConvertCaseInPlace(std::u16string &text, CaseMode mode);
+
+} // namespace engine

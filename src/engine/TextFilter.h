@@ -1,0 +1,65 @@
+// The engine's commands as the command line runs them, on a text that may
+// arrive in pieces of any size and of any length in all.
+#pragma once
+
+#include "Engine.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+enum class FilterCommand { Cleanse, Case, Paragraphs };
+
+struct FilterSpec {
+    FilterCommand command = FilterCommand::Cleanse;
+    CleanseOptions cleanse;               // Cleanse
+    CaseMode caseMode = CaseMode::Proper; // Case
+    int blankLines = 0;                   // Paragraphs, 0 to 10
+    int indent = 0;                       // Paragraphs, 0 to 10
+};
+
+// What the window's command leaves in its text box: spaces trimmed from both
+// ends of the text, then the command. A text of spaces alone stays as it is
+// under Cleanse and Paragraphs, and becomes empty under Case (whose Apply
+// converts the empty trimmed text).
+std::u16string FilterWhole(std::u16string_view text, const FilterSpec &spec);
+
+// FilterWhole over a text given in pieces, its result handed to the sink in
+// pieces as soon as they are certain: the same result, unit for unit, for any
+// way of cutting the text. The text is cut where no rule of the command reaches
+// across the cut, and each piece goes through the same engine stages as a whole
+// text would. Memory stays near a few times pieceUnits units, except over a
+// stretch that offers no such cut (megabytes of spaces or line breaks and
+// nothing else, a file of one-letter lines), which is held until it ends, and
+// under a replacement, which needs the whole text.
+class TextFilter
+{
+  public:
+    using Sink = std::function<void(std::u16string_view)>;
+    static constexpr std::size_t kDefaultPieceUnits = std::size_t(32) << 10;
+
+    TextFilter(const FilterSpec &spec, Sink sink, std::size_t pieceUnits = kDefaultPieceUnits);
+    ~TextFilter();
+    TextFilter(const TextFilter &) = delete;
+    TextFilter &operator=(const TextFilter &) = delete;
+
+    // About how long the text will be, when known: a replacement, which holds
+    // the whole text, then makes room for it at once.
+    void Expect(std::size_t units);
+    // The next units of the text.
+    void Push(std::u16string_view units);
+    // The end of the text. A replacement that would grow the text too far
+    // throws TextTooLong, as CleanseText does.
+    void Finish();
+
+  private:
+    class Pieces;
+    std::unique_ptr<Pieces> pieces_;
+    Sink sink_;
+    FilterCommand command_;
+    bool started_ = false;          // a unit other than a space has come
+    std::size_t leadingSpaces_ = 0; // trimmed, given back for a text of spaces alone
+    std::size_t heldSpaces_ = 0;    // spaces that end the text so far: trimmed unless more comes
+};
