@@ -126,7 +126,10 @@ void FormatParagraphsPiece(std::u16string &text, int blankLines, int indent,
 // that range rather than trusted.
 std::u16string FormatParagraphs(std::u16string_view input, int blankLines, int indent)
 {
-    std::u16string text(input);
+    // Room for the growth of ordinary text, so that it happens in place.
+    std::u16string text;
+    text.reserve(input.size() + input.size() / 8 + 16);
+    text.assign(input);
     engine::FormatParagraphsPiece(text, std::clamp(blankLines, 0, 10), std::clamp(indent, 0, 10),
                                   engine::kWholeText);
     return text;
