@@ -44,8 +44,8 @@ void ProtectLineEnds(std::u16string &text, std::vector<std::size_t> &ends)
 }
 
 // Each taken token becomes its punctuation followed by tail, and front spaces
-// go before the text; in place, the text growing from its end or shrinking
-// from its start.
+// go before the text. In place, from the end, when the text grows into room it
+// has; else into a new text of the right size, from the start.
 void ExpandTokens(std::u16string &text, const std::vector<TokenHit> &hits, std::u16string_view tail,
                   std::size_t front)
 {
@@ -54,29 +54,28 @@ void ExpandTokens(std::u16string &text, const std::vector<TokenHit> &hits, std::
         taken += hit.taken ? 1 : 0;
     const std::size_t n = text.size();
     const std::size_t each = 1 + tail.size(); // in place of kTokenLength units
-    if (each < kTokenLength) {
-        char16_t *s = text.data();
+    const std::size_t size = n + front + taken * each - taken * kTokenLength;
+    if (each < kTokenLength || size > text.capacity()) {
+        std::u16string out;
+        out.reserve(size);
+        out.append(front, u' ');
         std::size_t read = 0;
-        std::size_t write = 0;
         for (const TokenHit &hit : hits) {
             if (!hit.taken)
                 continue;
-            MoveUnits(s + write, s + read, hit.pos - read);
-            write += hit.pos - read;
-            s[write++] = kTokenKinds[hit.kind].punctuation;
-            std::copy(tail.begin(), tail.end(), s + write);
-            write += tail.size();
+            out.append(text, read, hit.pos - read);
+            out.push_back(kTokenKinds[hit.kind].punctuation);
+            out.append(tail);
             read = hit.pos + kTokenLength;
         }
-        MoveUnits(s + write, s + read, n - read);
-        text.resize(write + n - read);
-        text.insert(0, front, u' ');
+        out.append(text, read, std::u16string::npos);
+        text.swap(out);
         return;
     }
-    text.resize(n + front + taken * (each - kTokenLength));
+    text.resize(size);
     char16_t *s = text.data();
     std::size_t read = n;
-    std::size_t write = text.size();
+    std::size_t write = size;
     for (std::size_t k = hits.size(); k-- > 0;) {
         const TokenHit &hit = hits[k];
         if (!hit.taken)
@@ -127,7 +126,7 @@ void FormatParagraphsPiece(std::u16string &text, int blankLines, int indent,
 // that range rather than trusted.
 std::u16string FormatParagraphs(std::u16string_view input, int blankLines, int indent)
 {
-    // Room for the usual growth, so that it happens in place.
+    // Room for the growth of ordinary text, so that it happens in place.
     std::u16string text;
     text.reserve(input.size() + input.size() / 8 + 16);
     text.assign(input);
