@@ -6,7 +6,7 @@
 # make desktop-check  what only a real desktop shows (Xvfb, openbox, trayer)
 
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev libxcb1-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
+            qt6-svg-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
             xvfb xauth xclip fonts-dejavu-core openbox xdotool wmctrl x11-utils trayer dbus-daemon
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
