@@ -54,9 +54,10 @@ fuzz: deps
 
 bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEWELL_TESTS=OFF
-	cmake --build build-release -j $(JOBS) --target tidewell_bench tidewell_file_bench tidewell
+	cmake --build build-release -j $(JOBS) --target tidewell_bench tidewell_file_bench tidewell_font_bench tidewell
 	./build-release/bench/tidewell_bench
 	./build-release/bench/tidewell_file_bench
+	./build-release/bench/tidewell_font_bench
 
 desktop-check: build
 	scripts/desktop-check.sh
