@@ -68,6 +68,12 @@ void OwnedDialog::place(QWidget *control, const TwipsRect &at)
     control->setGeometry(r);
 }
 
+void OwnedDialog::place(std::initializer_list<Place> layout)
+{
+    for (const Place &p : layout)
+        place(p.control, p.at);
+}
+
 void OwnedDialog::makeRoomAfter(QLabel *label, std::initializer_list<QWidget *> following)
 {
     if (following.size() == 0)

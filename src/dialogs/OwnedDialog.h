@@ -40,6 +40,12 @@ class OwnedDialog : public QDialog
     // right-aligned label towards its left); a label placed with no width and
     // height takes the size of its text.
     void place(QWidget *control, const TwipsRect &at);
+    // A form's layout: each control at its place in twips, in this order.
+    struct Place {
+        QWidget *control;
+        TwipsRect at;
+    };
+    void place(std::initializer_list<Place> layout);
 
     // Where the label's caption, in a font wider than the design's, would
     // reach under the first of the controls that follow it on its line, those

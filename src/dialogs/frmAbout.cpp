@@ -83,16 +83,18 @@ frmAbout::frmAbout(const DialogContext &context)
     lblVersion->setText(
         VersionText(TIDEWELL_VERSION_MAJOR, TIDEWELL_VERSION_MINOR, TIDEWELL_VERSION_PATCH));
 
-    place(Picture1, {120, 120, 5655, 4095});
-    place(lblTitle, {2520, 240, 0, 0});
-    place(lblVersion, {4080, 720, 0, 0});
-    place(Label1, {2520, 1200, 0, 0});
-    // "Support:" and "Web:" end where the links begin.
-    place(Label4, {2400, 3345, 660, 255});
-    place(Label3, {3120, 3345, 0, 0});
-    place(Label2, {2640, 3600, 420, 255});
-    place(Label7, {3120, 3600, 0, 0});
-    place(Command1, {4560, 4320, 1215, 330});
+    place({
+        {Picture1, {120, 120, 5655, 4095}},
+        {lblTitle, {2520, 240, 0, 0}},
+        {lblVersion, {4080, 720, 0, 0}},
+        {Label1, {2520, 1200, 0, 0}},
+        // "Support:" and "Web:" end where the links begin.
+        {Label4, {2400, 3345, 660, 255}},
+        {Label3, {3120, 3345, 0, 0}},
+        {Label2, {2640, 3600, 420, 255}},
+        {Label7, {3120, 3600, 0, 0}},
+        {Command1, {4560, 4320, 1215, 330}},
+    });
 
     connect(Label3, &LinkLabel::clicked, this, &frmAbout::supportClicked);
     connect(Label7, &LinkLabel::clicked, this, &frmAbout::webClicked);

@@ -44,13 +44,15 @@ frmFixCase::frmFixCase(const DialogContext &context)
     Command3 = named(new QPushButton(QStringLiteral("&Apply"), this), "Command3");
     Command1 = named(new QPushButton(QStringLiteral("&Close"), this), "Command1");
 
-    place(frSample, {120, 120, 4815, 735});
-    place(SkinLabel1, {120, 240, 735, 255});
-    place(Combo1, {840, 240, 3375, 315});
-    place(txtQuote, {120, 960, 4815, 1455});
-    place(Command2, {1800, 2520, 975, 330});
-    place(Command3, {2880, 2520, 975, 330});
-    place(Command1, {3960, 2520, 975, 330});
+    place({
+        {frSample, {120, 120, 4815, 735}},
+        {SkinLabel1, {120, 240, 735, 255}},
+        {Combo1, {840, 240, 3375, 315}},
+        {txtQuote, {120, 960, 4815, 1455}},
+        {Command2, {1800, 2520, 975, 330}},
+        {Command3, {2880, 2520, 975, 330}},
+        {Command1, {3960, 2520, 975, 330}},
+    });
 
     connect(Combo1, &QComboBox::currentIndexChanged, this, &frmFixCase::preview);
     connect(Command3, &QPushButton::clicked, this, &frmFixCase::apply);

@@ -51,8 +51,10 @@ frmOptions::frmOptions(const DialogContext &context)
 
     Command1 = named(new QPushButton(QStringLiteral("&OK"), this), "Command1");
     Command2 = named(new QPushButton(QStringLiteral("&Cancel"), this), "Command2");
-    place(Command1, {2640, 2280, 975, 330});
-    place(Command2, {3720, 2280, 975, 330});
+    place({
+        {Command1, {2640, 2280, 975, 330}},
+        {Command2, {3720, 2280, 975, 330}},
+    });
     setEscapeButton(Command2);
 
     connect(Command1, &QPushButton::clicked, this, &frmOptions::ok);
@@ -87,10 +89,12 @@ void frmOptions::createGeneralPage()
     Check5 =
         named(new QCheckBox(QStringLiteral("Make character replacements case sensitive"), page),
               "Check5");
-    place(Check1, {120, 120, 3855, 255});
-    place(Check2, {120, 600, 3855, 255});
-    place(Check3, {120, 960, 3855, 255});
-    place(Check5, {120, 1320, 3855, 255});
+    place({
+        {Check1, {120, 120, 3855, 255}},
+        {Check2, {120, 600, 3855, 255}},
+        {Check3, {120, 960, 3855, 255}},
+        {Check5, {120, 1320, 3855, 255}},
+    });
 }
 
 void frmOptions::createCleansePage()
@@ -106,9 +110,11 @@ void frmOptions::createCleansePage()
                               page),
                    "Label8");
     Label8->setWordWrap(true);
-    place(chkReflow, {120, 120, 3735, 255});
-    place(chkDouble, {120, 420, 3735, 255});
-    place(Label8, {120, 1080, 4215, 495});
+    place({
+        {chkReflow, {120, 120, 3735, 255}},
+        {chkDouble, {120, 420, 3735, 255}},
+        {Label8, {120, 1080, 4215, 495}},
+    });
 }
 
 void frmOptions::createSkinPage()
@@ -121,10 +127,12 @@ void frmOptions::createSkinPage()
     Label5->setTextFormat(Qt::PlainText);
     Label7 = named(new LinkLabel(QStringLiteral("[change]"), page), "Label7");
     Label7->setToolTip(QStringLiteral("Select a new skin"));
-    place(Check4, {120, 120, 3975, 255});
-    place(Label4, {480, 480, 3975, 255});
-    place(Label5, {480, 720, 3855, 255});
-    place(Label7, {480, 1080, 0, 0});
+    place({
+        {Check4, {120, 120, 3975, 255}},
+        {Label4, {480, 480, 3975, 255}},
+        {Label5, {480, 720, 3855, 255}},
+        {Label7, {480, 1080, 0, 0}},
+    });
 }
 
 void frmOptions::createDisplayPage()
@@ -144,11 +152,13 @@ void frmOptions::createDisplayPage()
     Combo2 = named(new QComboBox(page), "Combo2");
     Label2->setBuddy(Combo1);
     Label3->setBuddy(Combo2);
-    place(Label1, {120, 120, 4215, 615});
-    place(Label2, {120, 720, 1095, 255});
-    place(Combo1, {1320, 720, 2775, 315});
-    place(Label3, {120, 1200, 1095, 255});
-    place(Combo2, {1320, 1200, 975, 315});
+    place({
+        {Label1, {120, 120, 4215, 615}},
+        {Label2, {120, 720, 1095, 255}},
+        {Combo1, {1320, 720, 2775, 315}},
+        {Label3, {120, 1200, 1095, 255}},
+        {Combo2, {1320, 1200, 975, 315}},
+    });
 }
 
 QString frmOptions::skinFile() const

@@ -40,17 +40,19 @@ frmParagraph::frmParagraph(const DialogContext &context)
     Command5 = named(new QPushButton(QStringLiteral("&Apply"), this), "Command5");
     Command2 = named(new QPushButton(QStringLiteral("&Close"), this), "Command2");
 
-    place(Frame2, {120, 0, 3975, 1455});
-    place(SkinLabel3, {240, 360, 1095, 255});
-    place(Combo2, {720, 360, 615, 315});
-    place(SkinLabel4, {1440, 360, 1935, 255});
-    place(SkinLabel1, {240, 960, 1815, 255});
-    place(Combo1, {1680, 960, 615, 315});
-    place(SkinLabel2, {2400, 960, 735, 255});
+    place({
+        {Frame2, {120, 0, 3975, 1455}},
+        {SkinLabel3, {240, 360, 1095, 255}},
+        {Combo2, {720, 360, 615, 315}},
+        {SkinLabel4, {1440, 360, 1935, 255}},
+        {SkinLabel1, {240, 960, 1815, 255}},
+        {Combo1, {1680, 960, 615, 315}},
+        {SkinLabel2, {2400, 960, 735, 255}},
+        {Command5, {2040, 1560, 975, 330}},
+        {Command2, {3120, 1560, 975, 330}},
+    });
     makeRoomAfter(SkinLabel3, {Combo2, SkinLabel4});
     makeRoomAfter(SkinLabel1, {Combo1, SkinLabel2});
-    place(Command5, {2040, 1560, 975, 330});
-    place(Command2, {3120, 1560, 975, 330});
     setEscapeButton(Command2);
 
     connect(Command5, &QPushButton::clicked, this,
