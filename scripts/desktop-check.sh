@@ -85,11 +85,24 @@ outer() { # <window>
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 
+above_state() { xprop -id "$win" _NET_WM_STATE 2>/dev/null | grep -c _NET_WM_STATE_ABOVE; }
+
 toggle_stay_on_top() { # the last item of the Options menu
-  xdotool windowactivate --sync "$win" >/dev/null 2>&1
-  xdotool key --window "$win" alt+o; sleep 0.4
-  xdotool key Up; sleep 0.2
-  xdotool key Return; sleep 0.5
+  local before
+  before=$(above_state)
+  # On a busy machine a key can arrive before the menu is up: try again
+  # until the state turns over.
+  for _ in 1 2 3; do
+    xdotool windowactivate --sync "$win" >/dev/null 2>&1
+    xdotool key --window "$win" alt+o; sleep 0.5
+    xdotool key Up; sleep 0.3
+    xdotool key Return
+    for _ in $(seq 20); do
+      [ "$(above_state)" != "$before" ] && return
+      sleep 0.1
+    done
+    xdotool key Escape Escape; sleep 0.3
+  done
 }
 
 stored() { "$program" reg query "$key" 2>/dev/null; }
@@ -230,6 +243,8 @@ above() { # <window> <window>
   [ "$a" -gt "$b" ] && [ "$b" -ge 0 ]
 }
 
+active_window() { printf '%d\n' "$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')"; }
+
 on_top() { xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
 
 start
@@ -256,8 +271,8 @@ dlg=$(window_named "Tidewell Setup Options")
 check "Setup Options opens" test -n "$dlg"
 if [ -n "$dlg" ]; then
   check "  transient for the main window" test "$(transient_for "$dlg")" = "$win"
+  check "  active, so that the keys reach it" test "$(active_window)" = "$dlg"
   check "  the main window is no longer on top" sh -c "! xprop -id $win _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
-  xdotool windowactivate --sync "$dlg" >/dev/null 2>&1
   xdotool key Escape; sleep 0.8
   check "  Esc closes it" test -z "$(window_named "Tidewell Setup Options")"
   check "  and the main window is on top again" on_top

@@ -31,6 +31,9 @@ class DialogTest : public WindowTest
         if (dialog != nullptr) {
             dialog->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+            // The widgets learn of it from the events that follow.
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(dialog->isActiveWindow());
         }
         return dialog;
     }
@@ -38,6 +41,15 @@ class DialogTest : public WindowTest
     frmParagraph *openParagraph() { return open(window->mnuParagraph, &MainDialogs::paragraph); }
     frmOptions *openOptions() { return open(window->mnuFont, &MainDialogs::options); }
     frmAbout *openAbout() { return open(window->mnuAbout, &MainDialogs::about); }
+
+    // Back to the main window, as a click into its text does.
+    void focusMain()
+    {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QCoreApplication::processEvents();
+        window->activeTextBox()->setFocus();
+    }
 
     // Lets a closed dialog go, as the event loop would.
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -84,7 +96,6 @@ class DialogTest : public WindowTest
     std::size_t revertEntries()
     {
         std::size_t count = 0;
-        window->activateWindow();
         for (;;) {
             const std::size_t before = messages.shown.size();
             window->mnuRevert->trigger();

@@ -61,6 +61,7 @@ TEST_F(FixCaseTest, ApplyTrimsSavesAndConvertsTheActiveBox)
         EXPECT_TRUE(dialog->isVisible()) << "Apply leaves the dialog open";
         EXPECT_EQ(dialog->Combo1->currentIndex(), 2);
         // The revert entry is the trimmed text in its earlier case.
+        focusMain();
         expectRevertTo(QStringLiteral("Hello WORLD\r\nSecond Line"));
     }
 }
@@ -114,6 +115,7 @@ TEST_F(FixCaseTest, NeitherEnterNorEscDoesAnything)
     }
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(text(), QStringLiteral("quiet"));
+    focusMain();
     expectNothingToRevert();
 }
 

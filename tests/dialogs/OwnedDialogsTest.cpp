@@ -53,6 +53,8 @@ class EveryDialog : public DialogTest, public testing::WithParamInterface<Kind>
         if (dialog != nullptr) {
             dialog->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(dialog->isActiveWindow());
         }
         return dialog;
     }
