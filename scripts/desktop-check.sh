@@ -285,6 +285,25 @@ check "About opens" test -n "$dlg"
 if [ -n "$dlg" ]; then
   check "  transient for the main window" test "$(transient_for "$dlg")" = "$win"
   check "  the main window is no longer on top" sh -c "! xprop -id $win _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
+  drag_by() { # <x> <y> inside the box: drags from there by 60, 40; prints how far it moved
+    local x0 y0 x1 y1 cx cy
+    read -r x0 y0 _ _ <<<"$(outer "$dlg")"
+    cx=$(xwininfo -id "$dlg" | awk '/Absolute upper-left X/ {print $4}')
+    cy=$(xwininfo -id "$dlg" | awk '/Absolute upper-left Y/ {print $4}')
+    xdotool mousemove $((cx + $1)) $((cy + $2)); sleep 0.2
+    xdotool mousedown 1; sleep 0.3
+    xdotool mousemove $((cx + $1 + 30)) $((cy + $2 + 20)); sleep 0.2
+    xdotool mousemove $((cx + $1 + 60)) $((cy + $2 + 40)); sleep 0.3
+    xdotool mouseup 1; sleep 0.5
+    read -r x1 y1 _ _ <<<"$(outer "$dlg")"
+    echo "$((x1 - x0)) $((y1 - y0))"
+  }
+  moved=$(drag_by 60 250)
+  check "  dragged by its picture, it follows the pointer ($moved)" test "$moved" = "60 40"
+  moved=$(drag_by 10 340)
+  check "  dragged by its own surface, it follows the pointer ($moved)" test "$moved" = "60 40"
+  moved=$(drag_by 200 40)
+  check "  a press on its title does not move it ($moved)" test "$moved" = "0 0"
   wmctrl -i -c "$dlg"; sleep 0.8
   check "  its close box closes it" test -z "$(window_named "About Tidewell")"
   check "  and the main window is on top again" on_top
