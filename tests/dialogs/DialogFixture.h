@@ -28,14 +28,19 @@ class DialogTest : public WindowTest
     {
         item->trigger();
         Dialog *dialog = (window->dialogs().*open)();
-        if (dialog != nullptr) {
-            dialog->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-            // The widgets learn of it from the events that follow.
-            QCoreApplication::processEvents();
-            EXPECT_TRUE(dialog->isActiveWindow());
-        }
+        activate(dialog);
         return dialog;
+    }
+    // Makes a shown dialog the active window, as a person's click does.
+    static void activate(QWidget *dialog)
+    {
+        if (dialog == nullptr)
+            return;
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        // The widgets learn of it from the events that follow.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog->isActiveWindow());
     }
     frmFixCase *openCase() { return open(window->mnuFixCharCase, &MainDialogs::fixCase); }
     frmParagraph *openParagraph() { return open(window->mnuParagraph, &MainDialogs::paragraph); }

@@ -50,12 +50,7 @@ class EveryDialog : public DialogTest, public testing::WithParamInterface<Kind>
     {
         (window.get()->*GetParam().item)->trigger();
         OwnedDialog *dialog = shown();
-        if (dialog != nullptr) {
-            dialog->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-            QCoreApplication::processEvents();
-            EXPECT_TRUE(dialog->isActiveWindow());
-        }
+        activate(dialog);
         return dialog;
     }
     OwnedDialog *shown() { return GetParam().find(window->dialogs()); }
