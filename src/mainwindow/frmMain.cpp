@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QGroupBox>
 #include <QIcon>
@@ -61,6 +62,16 @@ QAction *addCheckItem(QMenu *menu, const char *name, const QString &caption)
     return action;
 }
 
+// The program's icon in each size drawn of it, the pictures the icon theme gets.
+QIcon programIcon()
+{
+    QIcon icon;
+    const QDir sizes(QStringLiteral(":/icons"));
+    for (const QString &size : sizes.entryList(QDir::Dirs))
+        icon.addFile(sizes.filePath(size) + QStringLiteral("/tidewell.png"));
+    return icon;
+}
+
 template <class Control> Control *named(Control *control, const char *name)
 {
     control->setObjectName(QString::fromLatin1(name));
@@ -78,7 +89,7 @@ frmMain::frmMain(const Services &services, QString programFolder, QWidget *paren
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tidewell"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/tidewell.png")));
+    setWindowIcon(programIcon());
     setFont(requestedFont(QStringLiteral("Tahoma"), QFont::SansSerif));
 
     // A new window starts a new run of the history.
