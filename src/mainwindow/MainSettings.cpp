@@ -33,10 +33,9 @@ void frmMain::LoadSettings()
             screenTwips()));
     });
     skipOnFailure([&] {
-        gOpenFolder =
-            settings.text(Catalogue::OpenFolder).value_or(ProgramPlaces::documentsFolder());
-        gSaveFolder =
-            settings.text(Catalogue::SaveFolder).value_or(ProgramPlaces::documentsFolder());
+        const QString documents = ProgramPlaces::documentsFolder();
+        gOpenFolder = settings.text(Catalogue::OpenFolder).value_or(documents);
+        gSaveFolder = settings.text(Catalogue::SaveFolder).value_or(documents);
     });
     skipOnFailure([&] {
         m_skinned = ApplyWindowSkin(*Skin1, this, settings, m_programFolder);
