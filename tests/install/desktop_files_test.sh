@@ -18,10 +18,11 @@ case $kind in
     appstreamcli validate --no-net "$file" ;;
   manual-page)
     need man
+    export LC_ALL=C MANWIDTH=80
     # groff's warnings go to standard error and leave the exit status 0.
-    warnings=$(MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)
+    warnings=$(man --warnings -l "$file" 2>&1 >/dev/null)
     [ -z "$warnings" ] || { echo "$warnings"; exit 1; }
-    MANWIDTH=80 man -l "$file" | grep -q "tidewell - clean up text copied out of e-mail" ||
+    man -l "$file" | grep -q "tidewell - clean up text copied out of e-mail" ||
       { echo "no NAME line"; exit 1; } ;;
   *)
     echo "unknown kind $kind"; exit 2 ;;
