@@ -1,11 +1,9 @@
 // Entry point of tidewell-window, the window half of the program, which
 // `tidewell` starts when no verb is given (see CommandMain.cpp).
 //
-// One environment variable serves scripts/screenshots.sh and the installed
-// program's test:
-//   TIDEWELL_SCREENSHOT=<file.png>    save the window as a picture once it
-//                                     shows, say on standard output where the
-//                                     program's files were found, then quit
+// TIDEWELL_SCREENSHOT and its companions serve scripts/screenshots.sh
+// (Screenshot.h) and the installed program's test, which reads where the
+// window found its files on standard output once the picture is taken.
 #include "Clipboard.h"
 #include "CommonDialog.h"
 #include "Desktop.h"
@@ -13,6 +11,7 @@
 #include "Messages.h"
 #include "ProgramPlaces.h"
 #include "RegistryStore.h"
+#include "Screenshot.h"
 #include "Services.h"
 #include "Skin.h"
 #include "TaskbarWatcher.h"
@@ -21,11 +20,23 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QPixmap>
-#include <QTimer>
 
 #include <iostream>
 #include <memory>
+
+namespace
+{
+
+void reportProgramFiles(const frmMain &window, const QString &programFolder)
+{
+    const QString &help = window.helpFile();
+    std::cout << "program folder: " << programFolder.toStdString() << "\nskin: "
+              << (window.isSkinned() ? window.Skin1->skinName().toStdString() : "none")
+              << "\nhelp: " << help.toStdString() << (QFileInfo::exists(help) ? "" : " (missing)")
+              << std::endl;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -52,19 +63,9 @@ int main(int argc, char *argv[])
     QObject::connect(&termination, &TerminationSignals::received, &window, &QWidget::close);
     window.show();
 
-    const QString screenshot = qEnvironmentVariable("TIDEWELL_SCREENSHOT");
-    if (!screenshot.isEmpty()) {
-        QTimer::singleShot(500, &window, [&window, screenshot, programFolder] {
-            const bool saved = window.grab().save(screenshot, "PNG");
-            if (!saved)
-                std::cerr << "tidewell: cannot save " << screenshot.toStdString() << '\n';
-            const QString &help = window.helpFile();
-            std::cout << "program folder: " << programFolder.toStdString() << "\nskin: "
-                      << (window.isSkinned() ? window.Skin1->skinName().toStdString() : "none")
-                      << "\nhelp: " << help.toStdString()
-                      << (QFileInfo::exists(help) ? "" : " (missing)") << std::endl;
-            QApplication::exit(saved ? 0 : 1);
-        });
-    }
-    return app.exec();
+    scheduleScreenshot(window);
+    const int status = app.exec();
+    if (qEnvironmentVariableIsSet("TIDEWELL_SCREENSHOT"))
+        reportProgramFiles(window, programFolder);
+    return status;
 }

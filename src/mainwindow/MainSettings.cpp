@@ -37,10 +37,8 @@ void frmMain::LoadSettings()
         gOpenFolder = settings.text(Catalogue::OpenFolder).value_or(documents);
         gSaveFolder = settings.text(Catalogue::SaveFolder).value_or(documents);
     });
-    skipOnFailure([&] {
-        m_skinned = ApplyWindowSkin(*Skin1, this, settings, m_programFolder);
-        showSkinLabels(m_skinned);
-    });
+    skipOnFailure(
+        [&] { showSkinLabels(ApplyWindowSkin(*Skin1, this, settings, m_programFolder)); });
     skipOnFailure([&] {
         const bool onTop = settings.isOn(Catalogue::OnTop);
         mnuOnTop->setChecked(onTop);
