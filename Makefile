@@ -4,15 +4,17 @@
 # make fuzz   one minute of each libFuzzer target (clang)
 # make bench  the benchmarks, in a release build (BEFORE=path/to/an/earlier/tidewell to compare)
 # make desktop-check  what only a real desktop shows (Xvfb, openbox, trayer)
+# make package  a Debian package (.deb) of a release build, in build-package/
 
-PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev libxcb1-dev \
-            qt6-svg-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
-            xvfb xauth xclip fonts-dejavu-core openbox xdotool wmctrl x11-utils trayer dbus-daemon
+PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libicu-dev libxcb1-dev \
+            libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
+            xvfb xauth xclip fonts-dejavu-core openbox xdotool wmctrl x11-utils trayer dbus-daemon \
+            desktop-file-utils appstream man-db dpkg-dev
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build run test asan fuzz bench desktop-check format clean
+.PHONY: deps build run test asan fuzz bench desktop-check package format clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -65,8 +67,15 @@ bench: deps
 desktop-check: build
 	scripts/desktop-check.sh
 
+package: deps
+	cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEWELL_TESTS=OFF \
+	      -DTIDEWELL_BENCH=OFF
+	cmake --build build-package -j $(JOBS)
+	cd build-package && cpack -G DEB
+	@ls build-package/*.deb
+
 format:
-	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src tests bench fuzz resources -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan build-fuzz build-release
+	rm -rf build build-asan build-fuzz build-release build-package

@@ -2,8 +2,8 @@
 # Saves pictures of the main window and of each dialog under Xvfb, unskinned
 # and in each shipped skin, into <build>/screenshots/<window>-<skin>.png
 # (main, case, paragraph, options-general, options-cleanse, options-skin,
-# options-display, about), and a few with the keyboard focus on a check box or
-# a button (<window>-focus-<skin>.png).
+# options-display, about), a few with the keyboard focus on a check box or a
+# button (<window>-focus-<skin>.png), and the help window (help.png).
 #
 #   scripts/screenshots.sh            uses ./build (configures and builds it if needed)
 #   BUILD_DIR=build-x scripts/screenshots.sh
@@ -64,3 +64,5 @@ every_window none none
 for skin in "$(dirname "$program")"/skins/*.skn; do
   every_window "$(realpath "$skin")" "$(basename "$skin" .skn)"
 done
+# The help window wears no skin.
+shoot none "$out/help.png" mnuOnline

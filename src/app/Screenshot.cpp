@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTimer>
@@ -15,11 +14,12 @@ namespace
 
 constexpr int kSettleMs = 500;
 
-// The dialog the menu item opened: the visible window other than the main one.
+// The dialog the menu item opened (the help window among them, a dialog to the
+// window system): the visible window other than the main one.
 QWidget *openedWindow(QWidget &mainWindow)
 {
     for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (top != &mainWindow && top->isVisible() && qobject_cast<QDialog *>(top))
+        if (top != &mainWindow && top->isVisible() && top->windowType() == Qt::Dialog)
             return top;
     }
     return nullptr;

@@ -2,28 +2,49 @@
 // `tidewell` starts when no verb is given (see CommandMain.cpp).
 //
 // TIDEWELL_SCREENSHOT and its companions serve scripts/screenshots.sh
-// (Screenshot.h).
+// (Screenshot.h) and the installed program's test, which reads where the
+// window found its files on standard output once the picture is taken.
 #include "Clipboard.h"
 #include "CommonDialog.h"
 #include "Desktop.h"
+#include "DesktopEntry.h"
 #include "Messages.h"
+#include "ProgramPlaces.h"
 #include "RegistryStore.h"
 #include "Screenshot.h"
 #include "Services.h"
+#include "Skin.h"
 #include "TaskbarWatcher.h"
 #include "TerminationSignals.h"
 #include "frmMain.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <iostream>
 #include <memory>
+
+namespace
+{
+
+void reportProgramFiles(const frmMain &window, const QString &programFolder)
+{
+    const QString &help = window.helpFile();
+    std::cout << "program folder: " << programFolder.toStdString() << "\nskin: "
+              << (window.isSkinned() ? window.Skin1->skinName().toStdString() : "none")
+              << "\nhelp: " << help.toStdString() << (QFileInfo::exists(help) ? "" : " (missing)")
+              << std::endl;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tidewell"));
     QApplication::setApplicationVersion(QStringLiteral(TIDEWELL_VERSION));
+    // Desktops match the windows to the menu entry (and its icon) by this name.
+    QGuiApplication::setDesktopFileName(QLatin1String(DesktopEntry::kId));
 
     SystemClipboard clipboard;
     MessageBoxes messages;
@@ -31,8 +52,11 @@ int main(int argc, char *argv[])
     SystemCommonDialog commonDialog;
     const std::unique_ptr<RegistryStore> store = createRegistryStore();
     SystemTaskbarWatcher taskbar;
+    const QString programFolder = ProgramPlaces::programFolder();
     frmMain window(Services{clipboard, messages, desktop, *store, commonDialog, taskbar},
-                   QCoreApplication::applicationDirPath());
+                   programFolder);
+    // Every window of the program wears the main window's icon.
+    QApplication::setWindowIcon(window.windowIcon());
     messages.setParent(&window);
     // The desktop ending the program closes the window the ordinary way.
     TerminationSignals termination;
@@ -40,5 +64,8 @@ int main(int argc, char *argv[])
     window.show();
 
     scheduleScreenshot(window);
-    return app.exec();
+    const int status = app.exec();
+    if (qEnvironmentVariableIsSet("TIDEWELL_SCREENSHOT"))
+        reportProgramFiles(window, programFolder);
+    return status;
 }

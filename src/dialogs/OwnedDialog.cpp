@@ -2,13 +2,13 @@
 
 #include "CommandFailure.h"
 #include "DesignFont.h"
+#include "ProgramIcon.h"
 #include "Settings.h"
 #include "Skin.h"
 #include "WindowSkin.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -24,7 +24,7 @@ OwnedDialog::OwnedDialog(const DialogContext &context, const char *name, const Q
 {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(caption);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/tidewell.png")));
+    setWindowIcon(programIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     // The forms' own font where a form names none.

@@ -7,6 +7,7 @@
 #include "CommandFailure.h"
 #include "DocumentEdit.h"
 #include "Messages.h"
+#include "ProgramPlaces.h"
 #include "Settings.h"
 #include "SettingsGlobals.h"
 #include "SkinLabel.h"
@@ -15,7 +16,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 
@@ -33,8 +33,9 @@ void frmMain::LoadSettings()
             screenTwips()));
     });
     skipOnFailure([&] {
-        gOpenFolder = settings.text(Catalogue::OpenFolder).value_or(m_programFolder);
-        gSaveFolder = settings.text(Catalogue::SaveFolder).value_or(m_programFolder);
+        const QString documents = ProgramPlaces::documentsFolder();
+        gOpenFolder = settings.text(Catalogue::OpenFolder).value_or(documents);
+        gSaveFolder = settings.text(Catalogue::SaveFolder).value_or(documents);
     });
     skipOnFailure(
         [&] { showSkinLabels(ApplyWindowSkin(*Skin1, this, settings, m_programFolder)); });
@@ -111,9 +112,9 @@ void frmMain::SaveSettings()
         settings.write(Catalogue::RemoveCharacter, txtChar->text());
 
         if (gOpenFolder.isEmpty())
-            gOpenFolder = m_programFolder;
+            gOpenFolder = ProgramPlaces::documentsFolder();
         if (gSaveFolder.isEmpty())
-            gSaveFolder = m_programFolder;
+            gSaveFolder = ProgramPlaces::documentsFolder();
         settings.write(Catalogue::OpenFolder, gOpenFolder);
         settings.write(Catalogue::SaveFolder, gSaveFolder);
 
@@ -139,9 +140,10 @@ void frmMain::SaveSettings()
         settings.write(Catalogue::Width, WholeTwips(outer.width() * tx));
         settings.write(Catalogue::Height, WholeTwips(outer.height() * ty));
 
-        // Start at login: the running executable, quoted so that a path with
-        // spaces cannot be taken for another program and its arguments.
-        const QString executable = QCoreApplication::applicationFilePath();
+        // Start at login: the executable the user starts the program with,
+        // quoted so that a path with spaces cannot be taken for another program
+        // and its arguments.
+        const QString executable = ProgramPlaces::programExecutable();
         if (gAutoStart != 0) {
             settings.write(Catalogue::StartAtLogin, QStringLiteral("\"") +
                                                         QDir::toNativeSeparators(executable) +

@@ -8,6 +8,7 @@
 #include "DocumentEdit.h"
 #include "MainDialogs.h"
 #include "Messages.h"
+#include "ProgramIcon.h"
 #include "ProgramInfo.h"
 #include "RevertHistory.h"
 #include "Skin.h"
@@ -20,7 +21,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -73,7 +73,7 @@ frmMain::frmMain(const Services &services, QString programFolder, QWidget *paren
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tidewell"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/tidewell.png")));
+    setWindowIcon(programIcon());
     setFont(designFont(QStringLiteral("Tahoma"), 8.25));
 
     // A new window starts a new run of the history.

@@ -72,6 +72,8 @@ class frmMain : public QMainWindow, public MainWindowAccess
     QPlainTextEdit *activeTextBox() const;
     // True when the window wears a loaded skin (the skin labels show).
     bool isSkinned() const { return m_skinned; }
+    // The help file that Help Topics shows: help/index.html in the program's folder.
+    const QString &helpFile() const { return m_helpFile; }
 
     // The commands. Each reads and writes the whole active text box.
     // paste() is false when the clipboard could not be read.

@@ -55,7 +55,8 @@ QString path()
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty() || !QDir::isAbsolutePath(config))
         config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/autostart/tidewell.desktop");
+    return config + QStringLiteral("/autostart/") + QLatin1String(DesktopEntry::kId) +
+           QStringLiteral(".desktop");
 #endif
 }
 

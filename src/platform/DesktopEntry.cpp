@@ -1,5 +1,7 @@
 #include "DesktopEntry.h"
 
+#include "MenuEntry.h"
+
 namespace DesktopEntry
 {
 
@@ -40,19 +42,35 @@ QString execArgument(const QString &argument)
     return value;
 }
 
+QByteArray startingExecutable(const QString &entry, const QString &executable,
+                              const QStringList &extraLines)
+{
+    QStringList lines = entry.split(u'\n');
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    qsizetype groupEnd = lines.size();
+    bool inMainGroup = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith(u'[')) {
+            if (inMainGroup) {
+                groupEnd = i;
+                break;
+            }
+            inMainGroup = lines[i] == QLatin1String("[Desktop Entry]");
+        } else if (inMainGroup && lines[i].startsWith(QLatin1String("Exec="))) {
+            lines[i] = QStringLiteral("Exec=") + execArgument(executable);
+        }
+    }
+    while (groupEnd > 0 && lines[groupEnd - 1].isEmpty())
+        --groupEnd;
+    for (qsizetype i = 0; i < extraLines.size(); ++i)
+        lines.insert(groupEnd + i, extraLines[i]);
+    return (lines.join(u'\n') + u'\n').toUtf8();
+}
+
 QByteArray text(const QString &executable, const QStringList &extraLines)
 {
-    QStringList lines{
-        QStringLiteral("[Desktop Entry]"),
-        QStringLiteral("Type=Application"),
-        QStringLiteral("Name=") + QLatin1String(kName),
-        QStringLiteral("Comment=") + QLatin1String(kComment),
-        QStringLiteral("Icon=") + QLatin1String(kIcon),
-        QStringLiteral("Exec=") + execArgument(executable),
-        QStringLiteral("Terminal=false"),
-    };
-    lines += extraLines;
-    return (lines.join(u'\n') + u'\n').toUtf8();
+    return startingExecutable(QString::fromUtf8(kMenuEntry), executable, extraLines);
 }
 
 } // namespace DesktopEntry

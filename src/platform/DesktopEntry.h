@@ -1,5 +1,6 @@
-// The program's desktop entry (a .desktop file): what launchers and the login
-// autostart list show of it, and how its Exec= line names the executable.
+// The program's desktop entry: the menu entry (resources/tidewell.desktop,
+// built in) and the login autostart entry made from it, so that both show the
+// same name, comment and icon.
 #pragma once
 
 #include <QByteArray>
@@ -9,9 +10,9 @@
 namespace DesktopEntry
 {
 
-inline constexpr char kName[] = "Tidewell";
-inline constexpr char kComment[] = "Clean up text copied out of e-mail";
-inline constexpr char kIcon[] = "tidewell";
+// The entry's file name without ".desktop": the name by which the desktop
+// knows the program's windows.
+inline constexpr char kId[] = "tidewell";
 
 // One argument of an Exec= value, written so that the desktop passes exactly
 // this text to the program: in double quotes, with ", `, $ and \ escaped by a
@@ -19,8 +20,13 @@ inline constexpr char kIcon[] = "tidewell";
 // (\\, \n, \t, \r) applied on top.
 QString execArgument(const QString &argument);
 
-// The whole file, UTF-8: the [Desktop Entry] group with Type, Name, Comment,
-// Icon, Exec (the executable, quoted) and Terminal, then extraLines as given.
+// entry (the text of a desktop entry) with the Exec= line of its
+// [Desktop Entry] group naming executable (an absolute path, quoted) and
+// extraLines added at the end of that group; UTF-8.
+QByteArray startingExecutable(const QString &entry, const QString &executable,
+                              const QStringList &extraLines);
+
+// The menu entry, so changed.
 QByteArray text(const QString &executable, const QStringList &extraLines = {});
 
 } // namespace DesktopEntry

@@ -58,6 +58,10 @@ TEST_F(HookTest, NoIconUntilANotificationAreaAppearsWhileHooked)
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->toolTip(), QStringLiteral("Tidewell"));
     EXPECT_EQ(icon->icon().cacheKey(), window->windowIcon().cacheKey());
+    // The program's icon, drawn in each size of the icon theme.
+    const QList<QSize> sizes = window->windowIcon().availableSizes();
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
     EXPECT_TRUE(icon->isVisible());
 
     // Another report changes nothing; taking the hook away keeps the icon.

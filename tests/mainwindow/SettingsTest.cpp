@@ -35,12 +35,18 @@ class SettingsWindowTest : public ::testing::Test, protected FakeServices
     void SetUp() override
     {
         ASSERT_TRUE(program.isValid());
+        ASSERT_TRUE(home.isValid());
+        // A home of the test's own, with a documents folder.
+        ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+        savedHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
         ResetSettingsGlobals();
     }
     void TearDown() override
     {
         window.reset();
         ResetSettingsGlobals();
+        qputenv("HOME", savedHome);
     }
 
     frmMain &open(RegistryStore *store = nullptr)
@@ -77,6 +83,8 @@ class SettingsWindowTest : public ::testing::Test, protected FakeServices
     double ty() const { return 1440.0 / window->logicalDpiY(); }
 
     QTemporaryDir program;
+    QTemporaryDir home;
+    QByteArray savedHome;
     std::unique_ptr<frmMain> window;
 };
 
@@ -119,8 +127,9 @@ TEST_F(SettingsWindowTest, FirstRunFromAnEmptyStore)
     EXPECT_NEAR(outer.width() * tx(), 6375, tx());
     EXPECT_NEAR(outer.height() * ty(), 5550, ty());
 
-    EXPECT_EQ(gOpenFolder, program.path());
-    EXPECT_EQ(gSaveFolder, program.path());
+    // The user's documents folder: the program's folder is no place for files.
+    EXPECT_EQ(gOpenFolder, home.filePath(QStringLiteral("Documents")));
+    EXPECT_EQ(gSaveFolder, home.filePath(QStringLiteral("Documents")));
     EXPECT_EQ(gAutoCopy, 0);
     EXPECT_EQ(gCaseSensitive, 0);
     EXPECT_EQ(gAutoLoad, 0);
@@ -498,6 +507,19 @@ TEST_F(SettingsWindowTest, AnEmptySearchTextTakesBothReplaceTextsAway)
     EXPECT_TRUE(section(kSection).contains(QStringLiteral("\"ReplaceCharacter\"=\"find\"")));
     EXPECT_FALSE(section(kSection).join(u'\n').contains(QStringLiteral("WithCharacter")));
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SettingsWindowTest, EmptyFoldersAreStoredAsTheDocumentsFolder)
+{
+    open();
+    gOpenFolder.clear();
+    gSaveFolder.clear();
+    closeWindow();
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    EXPECT_TRUE(section(kSection).contains(QStringLiteral("\"OpenFolder\"=\"") + documents +
+                                           QStringLiteral("\"")));
+    EXPECT_TRUE(section(kSection).contains(QStringLiteral("\"SaveFolder\"=\"") + documents +
+                                           QStringLiteral("\"")));
 }
 
 TEST_F(SettingsWindowTest, AnEmptyRemoveBoxIsStoredAsTheMarker)

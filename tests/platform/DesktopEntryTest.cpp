@@ -1,5 +1,6 @@
-// The desktop entry's Exec= quoting, and the login autostart entry written,
-// replaced and removed in a private config folder.
+// The desktop entry's Exec= quoting, the autostart entry made from the menu
+// entry, and the login autostart entry written, replaced and removed in a
+// private config folder.
 #include "DesktopEntry.h"
 #include "AppError.h"
 #include "AutostartEntry.h"
@@ -55,18 +56,42 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("\"/home/zoë/tidewell\"")}),
     [](const ::testing::TestParamInfo<ExecCase> &info) { return std::string(info.param.name); });
 
-TEST(DesktopEntry, TextNamesTheProgram)
+TEST(DesktopEntry, TheAutostartEntryIsTheMenuEntryStartingThatExecutable)
 {
+    QFile menuEntry(QStringLiteral(TIDEWELL_MENU_ENTRY));
+    ASSERT_TRUE(menuEntry.open(QIODevice::ReadOnly));
+    QByteArray expected = menuEntry.readAll();
+    ASSERT_TRUE(expected.contains("\nExec=tidewell\n"));
+    expected.replace("\nExec=tidewell\n", "\nExec=\"/opt/t w/tidewell\"\n");
+    expected += "X-Extra=1\n";
+
     const QByteArray text =
         DesktopEntry::text(QStringLiteral("/opt/t w/tidewell"), {QStringLiteral("X-Extra=1")});
-    EXPECT_EQ(text, QByteArray("[Desktop Entry]\n"
-                               "Type=Application\n"
-                               "Name=Tidewell\n"
-                               "Comment=Clean up text copied out of e-mail\n"
-                               "Icon=tidewell\n"
-                               "Exec=\"/opt/t w/tidewell\"\n"
-                               "Terminal=false\n"
-                               "X-Extra=1\n"));
+    EXPECT_EQ(text, expected);
+    // What the login list shows is what the menu shows.
+    for (const char *line : {"\nName=Tidewell\n", "\nComment=Clean up text copied out of e-mail\n",
+                             "\nIcon=tidewell\n"})
+        EXPECT_TRUE(text.contains(line)) << line;
+}
+
+TEST(DesktopEntry, OnlyTheMainGroupChanges)
+{
+    const QString entry = QStringLiteral("[Desktop Entry]\n"
+                                         "Name=T\n"
+                                         "Exec=t\n"
+                                         "\n"
+                                         "[Desktop Action Clean]\n"
+                                         "Exec=t --clean\n");
+    EXPECT_EQ(DesktopEntry::startingExecutable(entry, QStringLiteral("/usr/bin/t"),
+                                               {QStringLiteral("X-A=1"), QStringLiteral("X-B=2")}),
+              QByteArray("[Desktop Entry]\n"
+                         "Name=T\n"
+                         "Exec=\"/usr/bin/t\"\n"
+                         "X-A=1\n"
+                         "X-B=2\n"
+                         "\n"
+                         "[Desktop Action Clean]\n"
+                         "Exec=t --clean\n"));
 }
 
 class AutostartEntryTest : public ::testing::Test

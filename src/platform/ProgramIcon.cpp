@@ -1,0 +1,12 @@
+#include "ProgramIcon.h"
+
+#include <QDir>
+
+QIcon programIcon()
+{
+    QIcon icon;
+    const QDir sizes(QStringLiteral(":/icons"));
+    for (const QString &size : sizes.entryList(QDir::Dirs))
+        icon.addFile(sizes.filePath(size) + QStringLiteral("/tidewell.png"));
+    return icon;
+}
