@@ -3,9 +3,9 @@
 # make asan   the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 # make fuzz   one minute of each libFuzzer target (clang)
 # make bench  the benchmarks, in a release build (BEFORE=path/to/an/earlier/tidewell to compare)
-# make desktop-check  what only a real desktop shows (Xvfb, openbox, trayer)
+# make desktop-check  what only a real desktop shows (Xvfb, openbox, trayer), the system-wide key
 
-PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev libxcb1-dev \
+PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev libxcb1-dev libxcb-keysyms1-dev \
             libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
             xvfb xauth xclip fonts-dejavu-core openbox xdotool wmctrl x11-utils trayer dbus-daemon
 JOBS ?= $(shell nproc)
@@ -62,7 +62,7 @@ bench: deps
 	./build-release/bench/tidewell_file_bench
 
 desktop-check: build
-	scripts/desktop-check.sh
+	@status=0; scripts/desktop-check.sh || status=1; scripts/hotkey-check.sh || status=1; exit $$status
 
 format:
 	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -7,6 +7,7 @@
 #include "Clipboard.h"
 #include "CommonDialog.h"
 #include "Desktop.h"
+#include "GlobalHotkey.h"
 #include "Messages.h"
 #include "RegistryStore.h"
 #include "Services.h"
@@ -33,7 +34,8 @@ int main(int argc, char *argv[])
     SystemCommonDialog commonDialog;
     const std::unique_ptr<RegistryStore> store = createRegistryStore();
     SystemTaskbarWatcher taskbar;
-    frmMain window(Services{clipboard, messages, desktop, *store, commonDialog, taskbar},
+    SystemGlobalHotkey hotkey;
+    frmMain window(Services{clipboard, messages, desktop, *store, commonDialog, taskbar, hotkey},
                    QCoreApplication::applicationDirPath());
     messages.setParent(&window);
     // The desktop ending the program closes the window the ordinary way.
