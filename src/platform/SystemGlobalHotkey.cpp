@@ -78,15 +78,9 @@ class SystemGlobalHotkey::Native final : public QAbstractNativeEventFilter
     Native(SystemGlobalHotkey &owner, const X11Screen &screen)
         : m_owner(owner), m_connection(screen.connection), m_root(screen.root)
     {
+        // Qt takes the filter away again as it is destroyed.
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    ~Native() override
-    {
-        if (QCoreApplication::instance() != nullptr)
-            QCoreApplication::instance()->removeNativeEventFilter(this);
-    }
-    Native(const Native &) = delete;
-    Native &operator=(const Native &) = delete;
 
     HotkeyResult grab(QKeyCombination combination)
     {
@@ -166,9 +160,13 @@ class SystemGlobalHotkey::Native final : public QAbstractNativeEventFilter
 
     void release()
     {
-        for (const auto &[keycode, modifiers] : m_grabbed)
-            xcb_ungrab_key(m_connection, keycode, m_root, modifiers);
-        xcb_flush(m_connection);
+        // Without the application its connection is gone, and the X server
+        // has let the grabs go with it.
+        if (QCoreApplication::instance() != nullptr) {
+            for (const auto &[keycode, modifiers] : m_grabbed)
+                xcb_ungrab_key(m_connection, keycode, m_root, modifiers);
+            xcb_flush(m_connection);
+        }
         m_grabbed.clear();
         m_keycodes.clear();
         m_down = false;

@@ -68,15 +68,9 @@ class SystemGlobalHotkey::Native final : public QAbstractNativeEventFilter
   public:
     explicit Native(SystemGlobalHotkey &owner) : m_owner(owner)
     {
+        // Qt takes the filter away again as it is destroyed.
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    ~Native() override
-    {
-        if (QCoreApplication::instance() != nullptr)
-            QCoreApplication::instance()->removeNativeEventFilter(this);
-    }
-    Native(const Native &) = delete;
-    Native &operator=(const Native &) = delete;
 
     HotkeyResult grab(QKeyCombination combination)
     {

@@ -20,20 +20,11 @@ QKeySequence keyOf(const char *portable)
 const QString kQuoted = QStringLiteral("> Hello  there,\r\n> how are\r\n> you?\r\n");
 const QString kCleansed = QStringLiteral("Hello there, how are you?");
 
-class HotkeyTest : public ::testing::Test, protected FakeServices
+// The fixture's window opens without the setting; reopen() opens another one
+// after the test has prepared the store and the fakes.
+class HotkeyTest : public WindowTest
 {
   protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(program.isValid());
-        ResetSettingsGlobals();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        ResetSettingsGlobals();
-    }
-
     void storeKey(const QString &text)
     {
         Settings(settings.store()).write(Catalogue::Hotkey, text);
@@ -43,15 +34,17 @@ class HotkeyTest : public ::testing::Test, protected FakeServices
         return Settings(settings.store()).text(Catalogue::Hotkey);
     }
 
-    frmMain &open()
+    frmMain &reopen()
     {
-        window = std::make_unique<frmMain>(services(), program.path());
+        window.reset();
+        log.entries.clear();
+        window = std::make_unique<frmMain>(services(), folder.path());
         return *window;
     }
-    // Opened, shown, and behind another program's window that has the focus.
-    frmMain &openBehind()
+    // Reopened, shown, and behind another program's window that has the focus.
+    frmMain &reopenBehind()
     {
-        open().show();
+        reopen().show();
         other.show();
         other.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
@@ -64,8 +57,6 @@ class HotkeyTest : public ::testing::Test, protected FakeServices
         return log.entries.filter(QRegularExpression(QStringLiteral("^hotkey ")));
     }
 
-    QTemporaryDir program;
-    std::unique_ptr<frmMain> window;
     QWidget other;
 };
 
@@ -77,7 +68,7 @@ TEST_P(WithoutTheSetting, NothingIsAskedOfTheDesktop)
 {
     if (GetParam() != nullptr)
         storeKey(QString::fromLatin1(GetParam()));
-    frmMain &w = open();
+    frmMain &w = reopen();
     w.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.hotkey().isEmpty());
@@ -104,7 +95,7 @@ TEST_F(HotkeyTest, TheStoredKeyIsTakenAsLoadingEndsAndGivenUpFirstAtShutDown)
         stored.write(Catalogue::OnTop, true);
         stored.write(Catalogue::AutoLoad, true);
     }
-    frmMain &w = open();
+    frmMain &w = reopen();
     EXPECT_EQ(log.entries,
               (QStringList{QStringLiteral("topmost on"), QStringLiteral("clipboard read"),
                            QStringLiteral("hooked"), QStringLiteral("hotkey grab: Ctrl+Alt+V")}));
@@ -130,7 +121,7 @@ class APress : public HotkeyTest, public ::testing::WithParamInterface<Where>
 TEST_P(APress, RunsPasteCleanseCopyAndLeavesTheWindowWhereItIs)
 {
     storeKey(QStringLiteral("Ctrl+Alt+V"));
-    frmMain &w = openBehind();
+    frmMain &w = reopenBehind();
     if (GetParam() == Where::Minimized)
         w.showMinimized();
     DocumentBox::setText(w.activeTextBox(), QStringLiteral("before"));
@@ -165,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, APress, ::testing::Values(Where::Behind, Wh
 TEST_F(HotkeyTest, APressWhileOneRunsIsDropped)
 {
     storeKey(QStringLiteral("Ctrl+Alt+V"));
-    openBehind();
+    reopenBehind();
     clipboard.content = kQuoted;
     // Waiting when the first press lets waiting events run, midway.
     QMetaObject::invokeMethod(
@@ -178,7 +169,7 @@ TEST_F(HotkeyTest, APressWhileOneRunsIsDropped)
 TEST_F(HotkeyTest, TheTrayIconSaysWhatAPressDidOnceItShows)
 {
     storeKey(QStringLiteral("Ctrl+Alt+V"));
-    frmMain &w = openBehind();
+    frmMain &w = reopenBehind();
     QSignalSpy said(&w.trayIcon(), &TrayIcon::messageShown);
     clipboard.content = kQuoted;
     hotkey.press();
@@ -203,7 +194,7 @@ TEST_F(HotkeyTest, AKeyHeldElsewhereAtStartUpIsReportedOnceTheWindowShows)
 {
     hotkey.taken = {keyOf("Ctrl+Alt+V")};
     storeKey(QStringLiteral("Ctrl+Alt+V"));
-    frmMain &w = open();
+    frmMain &w = reopen();
     EXPECT_TRUE(messages.shown.empty()) << "not before the window shows";
     w.show();
     QCoreApplication::processEvents();
@@ -229,7 +220,7 @@ TEST_F(HotkeyTest, ADesktopWithoutSystemWideKeysStaysSilentAtStartUp)
 {
     hotkey.notPossible = QStringLiteral("Not on this desktop.");
     storeKey(QStringLiteral("Ctrl+Alt+V"));
-    frmMain &w = open();
+    frmMain &w = reopen();
     w.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(messages.shown.empty());
@@ -244,7 +235,7 @@ TEST_F(HotkeyTest, ADesktopWithoutSystemWideKeysStaysSilentAtStartUp)
 TEST_F(HotkeyTest, ChangedAndClearedThroughTheWindowAndRemembered)
 {
     storeKey(QStringLiteral("Ctrl+Alt+V"));
-    frmMain &w = open();
+    frmMain &w = reopen();
     log.entries.clear();
 
     EXPECT_TRUE(w.setHotkey(keyOf("Ctrl+Alt+B")).ok());
@@ -272,7 +263,7 @@ TEST_F(HotkeyTest, ChangedAndClearedThroughTheWindowAndRemembered)
 
     // The key chosen is the one the next start takes.
     w.close();
-    open();
+    reopen();
     EXPECT_EQ(hotkey.key(), keyOf("Ctrl+Alt+B"));
 
     // None: given up and no longer stored, so the next start asks nothing.
@@ -283,8 +274,7 @@ TEST_F(HotkeyTest, ChangedAndClearedThroughTheWindowAndRemembered)
     EXPECT_FALSE(hotkey.press());
     EXPECT_EQ(storedKey(), std::nullopt);
     window->close();
-    log.entries.clear();
-    open();
+    reopen();
     EXPECT_EQ(hotkeyEntries(), QStringList());
 }
 
