@@ -5,6 +5,7 @@
 #include "CommandFailure.h"
 #include "DocumentBox.h"
 #include "GlobalHotkey.h"
+#include "MainDialogs.h"
 #include "SettingsGlobals.h"
 #include "TrayIcon.h"
 #include "WindowHook.h"
@@ -44,6 +45,8 @@ void frmMain::shutDown()
     m_shutDown = true;
     // The reverse of start-up: no command from outside once closing has begun.
     m_services.hotkey.unregisterKey();
+    // Open dialogs close first and run their own closing steps.
+    m_dialogs->closeAll();
     UnhookWindow();
     SaveSettings();
 }

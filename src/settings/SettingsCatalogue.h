@@ -96,8 +96,10 @@ inline constexpr std::array kSettingsCatalogue{
     CatalogueRow::yesNo("R2"),
     CatalogueRow::yesNo("R3", true),
     CatalogueRow::yesNo("R4", true),
-    CatalogueRow::number("ParaLines", 0, 10),  // list position of the blank lines
-    CatalogueRow::number("ParaSpaces", 0, 10), // list position of the indent
+    // List positions of the paragraph dialog's blank lines and indent; a value
+    // outside is held to the nearer end.
+    CatalogueRow::number("ParaLines", 0, 10),
+    CatalogueRow::number("ParaSpaces", 0, 10),
     // The system-wide key for "Paste, Cleanse && Copy" in Qt's portable text
     // ("Ctrl+Alt+V"); empty or spaces: none. Read as the window finishes
     // loading, written only when Setup Options changes the key.
