@@ -30,10 +30,10 @@ class OneKeyEdit final : public QKeySequenceEdit
 
 HotkeyField::HotkeyField(QWidget *parent) : QWidget(parent)
 {
-    lblCaption =
-        new QLabel(QStringLiteral("Paste, Cleanse & Copy from any program with this key:"), this);
+    lblCaption = new QLabel(QStringLiteral("System-wide key for Paste, Cleanse & Copy:"), this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
     lblCaption->setTextFormat(Qt::PlainText);
+    lblCaption->setWordWrap(true);
     optNone = new QRadioButton(QStringLiteral("&None"), this);
     optNone->setObjectName(QStringLiteral("optNone"));
     optKey = new QRadioButton(QStringLiteral("&Key:"), this);
