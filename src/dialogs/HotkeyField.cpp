@@ -19,6 +19,11 @@ class OneKeyEdit final : public QKeySequenceEdit
   protected:
     void keyPressEvent(QKeyEvent *event) override
     {
+        // Esc alone is no key to choose: it stays the dialog's Cancel.
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            event->ignore();
+            return;
+        }
         QKeySequenceEdit::keyPressEvent(event);
         const QKeySequence recorded = keySequence();
         if (!recorded.isEmpty())

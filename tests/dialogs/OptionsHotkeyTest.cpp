@@ -82,13 +82,17 @@ TEST_F(OptionsHotkeyTest, TurnedOnChangedAndClearedOnOkAndRemembered)
                                             QStringLiteral("hotkey grab: Ctrl+Alt+B")}));
     EXPECT_EQ(stored("Hotkey").text, QStringLiteral("Ctrl+Alt+B"));
 
-    // A key chosen and then cancelled changes nothing.
+    // A key chosen and then cancelled, with Esc in the key editor, changes nothing.
     dialog = openOptions();
     ASSERT_NE(dialog, nullptr);
+    dialog->SSActiveTabs1->setCurrentWidget(dialog->SSActiveTabPanel6);
+    dialog->fldHotkey->keyEdit->setFocus();
     typeKey(dialog->fldHotkey, Qt::Key_F12, Qt::NoModifier);
+    EXPECT_EQ(dialog->fldHotkey->key(), keyOf("F12"));
     log.entries.clear();
-    dialog->Command2->click();
+    pressIn(dialog, Qt::Key_Escape);
     settle();
+    EXPECT_FALSE(optionsOpen());
     EXPECT_EQ(hotkeyEntries(), QStringList());
     EXPECT_EQ(hotkey.key(), keyOf("Ctrl+Alt+B"));
 
