@@ -3,11 +3,11 @@
 # make asan   the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 # make fuzz   one minute of each libFuzzer target (clang)
 # make bench  the benchmarks, in a release build (BEFORE=path/to/an/earlier/tidewell to compare)
-# make desktop-check  what only a real desktop shows (Xvfb, openbox, trayer)
+# make desktop-check  what only a real desktop shows (Xvfb, openbox, trayer), the system-wide key
 # make package  a Debian package (.deb) of a release build, in build-package/
 
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libicu-dev libxcb1-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
+            libxcb-keysyms1-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
             xvfb xauth xclip fonts-dejavu-core openbox xdotool wmctrl x11-utils trayer dbus-daemon \
             desktop-file-utils appstream man-db dpkg-dev
 JOBS ?= $(shell nproc)
@@ -65,7 +65,7 @@ bench: deps
 	./build-release/bench/tidewell_font_bench
 
 desktop-check: build
-	scripts/desktop-check.sh
+	@status=0; scripts/desktop-check.sh || status=1; scripts/hotkey-check.sh || status=1; exit $$status
 
 package: deps
 	cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEWELL_TESTS=OFF \

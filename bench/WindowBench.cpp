@@ -109,9 +109,10 @@ struct World {
         qputenv("TIDEWELL_REGISTRY_DIR", folder.path().toLocal8Bit());
         store = createRegistryStore([](const std::string &) {});
         Settings(*store).write(Catalogue::DisableSkin, 1); // the plain look
-        window = std::make_unique<frmMain>(
-            Services{clipboard, messages, desktop, *store, fakes.commonDialog, fakes.taskbar},
-            folder.path());
+        window =
+            std::make_unique<frmMain>(Services{clipboard, messages, desktop, *store,
+                                               fakes.commonDialog, fakes.taskbar, fakes.hotkey},
+                                      folder.path());
         window->show();
         QApplication::processEvents();
     }

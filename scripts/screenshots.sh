@@ -2,8 +2,9 @@
 # Saves pictures of the main window and of each dialog under Xvfb, unskinned
 # and in each shipped skin, into <build>/screenshots/<window>-<skin>.png
 # (main, case, paragraph, options-general, options-cleanse, options-skin,
-# options-display, about), a few with the keyboard focus on a check box or a
-# button (<window>-focus-<skin>.png), and the help window (help.png).
+# options-display, options-mail (with the system-wide key Ctrl+Alt+V chosen),
+# about), a few with the keyboard focus on a check box or a button
+# (<window>-focus-<skin>.png), and the help window (help.png).
 #
 #   scripts/screenshots.sh            uses ./build (configures and builds it if needed)
 #   BUILD_DIR=build-x scripts/screenshots.sh
@@ -38,6 +39,9 @@ shoot() { # <skin file, or "none"> <picture> [menu item [page [focus]]]
   else
     TIDEWELL_REGISTRY_DIR="$store" "$program" reg add "$key" /v Skin /t REG_SZ /d "$1" /f >/dev/null
   fi
+  if [ -n "${hotkey:-}" ]; then
+    TIDEWELL_REGISTRY_DIR="$store" "$program" reg add "$key" /v Hotkey /d "$hotkey" /f >/dev/null
+  fi
   TIDEWELL_REGISTRY_DIR="$store" XDG_CONFIG_HOME="$store" TIDEWELL_SCREENSHOT="$2" \
     TIDEWELL_SCREENSHOT_MENU="${3:-}" TIDEWELL_SCREENSHOT_TAB="${4:-}" \
     TIDEWELL_SCREENSHOT_FOCUS="${5:-}" \
@@ -54,6 +58,7 @@ every_window() { # <skin file, or "none"> <name>
     shoot "$1" "$out/options-$tab-$2.png" mnuFont $page
     page=$((page + 1))
   done
+  hotkey=Ctrl+Alt+V shoot "$1" "$out/options-mail-$2.png" mnuFont $page
   shoot "$1" "$out/about-$2.png" mnuAbout
   # The keyboard focus on a check box and on a button.
   shoot "$1" "$out/options-focus-$2.png" mnuFont 0 Check2

@@ -8,6 +8,7 @@
 #include "CommonDialog.h"
 #include "Desktop.h"
 #include "DesktopEntry.h"
+#include "GlobalHotkey.h"
 #include "Messages.h"
 #include "ProgramPlaces.h"
 #include "RegistryStore.h"
@@ -53,7 +54,8 @@ int main(int argc, char *argv[])
     const std::unique_ptr<RegistryStore> store = createRegistryStore();
     SystemTaskbarWatcher taskbar;
     const QString programFolder = ProgramPlaces::programFolder();
-    frmMain window(Services{clipboard, messages, desktop, *store, commonDialog, taskbar},
+    SystemGlobalHotkey hotkey;
+    frmMain window(Services{clipboard, messages, desktop, *store, commonDialog, taskbar, hotkey},
                    programFolder);
     // Every window of the program wears the main window's icon.
     QApplication::setWindowIcon(window.windowIcon());

@@ -3,6 +3,7 @@
 #include "CommandFailure.h"
 #include "CommonDialog.h"
 #include "DesignFont.h"
+#include "HotkeyField.h"
 #include "LinkLabel.h"
 #include "Messages.h"
 #include "Settings.h"
@@ -48,6 +49,7 @@ frmOptions::frmOptions(const DialogContext &context)
     createCleansePage();
     createSkinPage();
     createDisplayPage();
+    createMailPage();
 
     Command1 = named(new QPushButton(QStringLiteral("&OK"), this), "Command1");
     Command2 = named(new QPushButton(QStringLiteral("&Cancel"), this), "Command2");
@@ -161,6 +163,13 @@ void frmOptions::createDisplayPage()
     });
 }
 
+void frmOptions::createMailPage()
+{
+    SSActiveTabPanel6 = addPage("SSActiveTabPanel6", QStringLiteral("Mail"));
+    fldHotkey = named(new HotkeyField(SSActiveTabPanel6), "fldHotkey");
+    place(fldHotkey, {120, 120, 4215, 1455});
+}
+
 QString frmOptions::skinFile() const
 {
     return Label5->property("Tag").toString();
@@ -219,6 +228,9 @@ void frmOptions::readOptions()
     chkReflow->setChecked(main().isChecked(MainWindowAccess::Mark::ReflowText));
     chkDouble->setChecked(main().isChecked(MainWindowAccess::Mark::RemoveDoubleSpaces));
     useSkinsClicked();
+    fldHotkey->setKey(main().hotkey(), hotkeyMessage(main().hotkey(), main().hotkeyStatus()));
+    if (const QString reason = main().hotkeyUnavailableReason(); !reason.isEmpty())
+        fldHotkey->setUnavailable(reason);
 }
 
 void frmOptions::useSkinsClicked()
@@ -286,6 +298,15 @@ void frmOptions::changeSkin()
 
 void frmOptions::ok()
 {
+    if (fldHotkey->available() && fldHotkey->key() != main().hotkey()) {
+        const QKeySequence key = fldHotkey->key();
+        if (const HotkeyResult result = main().setHotkey(key); !result.ok()) {
+            fldHotkey->setStatus(hotkeyMessage(key, result));
+            SSActiveTabs1->setCurrentWidget(SSActiveTabPanel6);
+            return;
+        }
+    }
+
     // Each step that fails is skipped.
     if (!Combo1->currentText().isEmpty()) {
         skipOnFailure([&] {

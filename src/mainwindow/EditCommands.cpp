@@ -76,18 +76,19 @@ void frmMain::revert()
     DocumentBox::setText(activeTextBox(), *entry);
 }
 
-void frmMain::pasteCleanseCopy()
+bool frmMain::pasteCleanseCopy()
 {
     // A clipboard that cannot be read ends the command: cleansing and copying
     // the old document would leave it changed and take the clipboard from the
     // program that holds it, with a beep as if all went well.
     if (!paste())
-        return;
+        return false;
     // Let what is already waiting (a key press, a click) run before the cleanse.
     QCoreApplication::processEvents();
     cleanse();
     CopyToClipBoard();
     m_services.desktop.beep();
+    return true;
 }
 
 void frmMain::dropText(DocumentEdit *box, const QString &text)

@@ -4,6 +4,7 @@
 #include "Clipboard.h"
 #include "CommandFailure.h"
 #include "DocumentBox.h"
+#include "GlobalHotkey.h"
 #include "MainDialogs.h"
 #include "SettingsGlobals.h"
 #include "TrayIcon.h"
@@ -25,6 +26,9 @@ void frmMain::load()
         });
     }
     HookWindow();
+    // Last: a press of the system-wide key is a command from outside, for a
+    // window that is whole.
+    registerStoredHotkey();
 }
 
 void frmMain::closeEvent(QCloseEvent *event)
@@ -39,6 +43,8 @@ void frmMain::shutDown()
     if (m_shutDown)
         return;
     m_shutDown = true;
+    // The reverse of start-up: no command from outside once closing has begun.
+    m_services.hotkey.unregisterKey();
     // Open dialogs close first and run their own closing steps.
     m_dialogs->closeAll();
     UnhookWindow();

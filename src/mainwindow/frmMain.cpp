@@ -6,6 +6,7 @@
 #include "Desktop.h"
 #include "DocumentBox.h"
 #include "DocumentEdit.h"
+#include "GlobalHotkey.h"
 #include "MainDialogs.h"
 #include "Messages.h"
 #include "ProgramIcon.h"
@@ -89,6 +90,7 @@ frmMain::frmMain(const Services &services, QString programFolder, QWidget *paren
 
     m_hook = std::make_unique<WindowHook>(this, m_services.taskbar);
     connect(&m_hook->tray(), &TrayIcon::doubleClicked, this, &frmMain::bringBack);
+    connect(&m_services.hotkey, &GlobalHotkey::pressed, this, &frmMain::hotkeyPressed);
     // However the application ends, the window's shut-down runs once.
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &frmMain::shutDown);

@@ -82,7 +82,8 @@ class frmMain : public QMainWindow, public MainWindowAccess
     void CopyToClipBoard();
     void clearDocument();
     void revert();
-    void pasteCleanseCopy();
+    // False when the clipboard could not be read, which ends the command.
+    bool pasteCleanseCopy();
     void cleanse();
     // File > Open and File > Save As.
     void openDocument();
@@ -105,6 +106,10 @@ class frmMain : public QMainWindow, public MainWindowAccess
     Skin &mainSkin() override { return *Skin1; }
     void showSkinLabels(bool skinned) override;
     void formatParagraphs(int blankLines, int indent) override;
+    QKeySequence hotkey() const override { return m_hotkeyChoice; }
+    HotkeyResult hotkeyStatus() const override { return m_hotkeyStatus; }
+    QString hotkeyUnavailableReason() const override;
+    HotkeyResult setHotkey(const QKeySequence &key) override;
 
     // The controls, by the names the program and its tests use.
     DocumentEdit *txtContent = nullptr;
@@ -169,6 +174,10 @@ class frmMain : public QMainWindow, public MainWindowAccess
     void load();
     void shutDown();
     void bringBack();
+    // The system-wide key: taken from the stored setting as loading ends; a
+    // press runs "Paste, Cleanse && Copy" where the window is.
+    void registerStoredHotkey();
+    void hotkeyPressed();
     // Moves and sizes the window to an outer rectangle in twips. The frame is
     // known only once the window is shown and framed: until then the size is
     // set again as soon as it is.
@@ -207,4 +216,7 @@ class frmMain : public QMainWindow, public MainWindowAccess
     MainDialogs *m_dialogs = nullptr;
     std::optional<QRect> m_pendingPlacement; // outer rectangle in pixels
     bool m_shutDown = false;
+    QKeySequence m_hotkeyChoice;
+    HotkeyResult m_hotkeyStatus;
+    bool m_hotkeyBusy = false;
 };

@@ -5,6 +5,7 @@
 class Clipboard;
 class CommonDialog;
 class Desktop;
+class GlobalHotkey;
 class Messages;
 class RegistryStore;
 class TaskbarWatcher;
@@ -16,4 +17,5 @@ struct Services {
     RegistryStore &store;       // the settings
     CommonDialog &commonDialog; // the Open, Save As and skin file boxes
     TaskbarWatcher &taskbar;
+    GlobalHotkey &hotkey; // the system-wide key for "Paste, Cleanse && Copy"
 };

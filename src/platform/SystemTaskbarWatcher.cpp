@@ -17,7 +17,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 
-#include <xcb/xcb.h>
+#include "X11Screen.h"
 
 #include <cstdlib>
 #endif
@@ -48,33 +48,17 @@ class SystemTaskbarWatcher::X11Filter final : public QAbstractNativeEventFilter
     // when this is not an X11 session.
     static X11Filter *create(SystemTaskbarWatcher &owner)
     {
-        auto *x11 = qGuiApp != nullptr
-                        ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                        : nullptr;
-        if (x11 == nullptr || x11->connection() == nullptr)
+        const std::optional<X11Screen> x11 = x11Screen();
+        if (!x11)
             return nullptr;
-        xcb_connection_t *connection = x11->connection();
-
-        int screen = 0;
-        char *host = nullptr;
-        int display = 0;
-        if (xcb_parse_display(nullptr, &host, &display, &screen) != 0)
-            std::free(host);
-        else
-            screen = 0;
-
-        xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
-        for (int i = 0; i < screen && roots.rem > 0; ++i)
-            xcb_screen_next(&roots);
-        if (roots.rem == 0 || roots.data == nullptr)
-            return nullptr;
+        xcb_connection_t *connection = x11->connection;
 
         const xcb_atom_t manager = intern(connection, QByteArrayLiteral("MANAGER"));
         const xcb_atom_t selection =
-            intern(connection, "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen));
+            intern(connection, "_NET_SYSTEM_TRAY_S" + QByteArray::number(x11->number));
         if (manager == XCB_ATOM_NONE || selection == XCB_ATOM_NONE)
             return nullptr;
-        return new X11Filter(owner, roots.data->root, manager, selection);
+        return new X11Filter(owner, x11->root, manager, selection);
     }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override

@@ -1,10 +1,14 @@
 // What the dialogs and the settings need of the main window, without including
 // it: the document (the whole text of the active text box), the revert history,
 // the check marks of its Options menu, the font of the document boxes, its
-// skin control, skin labels and hook. The main window implements it; tests can fake it.
+// skin control, skin labels and hook, its system-wide key. The main window
+// implements it; tests can fake it.
 #pragma once
 
+#include "GlobalHotkey.h"
+
 #include <QFont>
+#include <QKeySequence>
 #include <QString>
 
 class QWidget;
@@ -50,4 +54,16 @@ class MainWindowAccess
     // The paragraph formatting command: trims, saves a revert entry, formats
     // the active box with blankLines (0..10) and indent (0..10).
     virtual void formatParagraphs(int blankLines, int indent) = 0;
+
+    // The system-wide key that runs "Paste, Cleanse && Copy" from any program:
+    // the key chosen (empty: none) and what came of taking it, as
+    // hotkeyMessage(hotkey(), hotkeyStatus()) tells the user; why this desktop
+    // allows no such key (empty when it does).
+    virtual QKeySequence hotkey() const = 0;
+    virtual HotkeyResult hotkeyStatus() const = 0;
+    virtual QString hotkeyUnavailableReason() const = 0;
+    // Makes key the system-wide key (an empty key: none) and stores it as the
+    // Hotkey setting. A key that cannot be had changes nothing: the key chosen
+    // before stays held and stored; hotkeyMessage(key, result) says why.
+    virtual HotkeyResult setHotkey(const QKeySequence &key) = 0;
 };

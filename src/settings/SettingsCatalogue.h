@@ -71,7 +71,7 @@ constexpr CatalogueEntry text(std::string_view name, bool blankIsEmpty = false,
 } // namespace CatalogueRow
 
 // In the order LoadSettings reads them; then the paragraph dialog's two, then
-// the entry outside the settings key.
+// the system-wide key, then the entry outside the settings key.
 inline constexpr std::array kSettingsCatalogue{
     CatalogueRow::number("Left", 1),     // 0 or less: centred across the screen
     CatalogueRow::number("Top", 1),      // 0 or less: centred down the screen
@@ -100,6 +100,10 @@ inline constexpr std::array kSettingsCatalogue{
     // outside is held to the nearer end.
     CatalogueRow::number("ParaLines", 0, 10),
     CatalogueRow::number("ParaSpaces", 0, 10),
+    // The system-wide key for "Paste, Cleanse && Copy" in Qt's portable text
+    // ("Ctrl+Alt+V"); empty or spaces: none. Read as the window finishes
+    // loading, written only when Setup Options changes the key.
+    CatalogueRow::text("Hotkey", true),
     // The quoted path of the executable, present while the program starts at login.
     CatalogueRow::text("tidewell", false, SettingsKeyPath::LoginRun),
 };
@@ -154,5 +158,6 @@ inline constexpr YesNoSetting R3 = settingNamed<StoredForm::YesNo>("R3");
 inline constexpr YesNoSetting R4 = settingNamed<StoredForm::YesNo>("R4");
 inline constexpr NumberSetting ParaLines = settingNamed<StoredForm::Number>("ParaLines");
 inline constexpr NumberSetting ParaSpaces = settingNamed<StoredForm::Number>("ParaSpaces");
+inline constexpr TextSetting Hotkey = settingNamed<StoredForm::Text>("Hotkey");
 inline constexpr TextSetting StartAtLogin = settingNamed<StoredForm::Text>("tidewell");
 } // namespace Catalogue

@@ -23,6 +23,14 @@ void TrayIcon::AddTrayIcon()
     m_icon->show();
 }
 
+void TrayIcon::showMessage(const QString &text)
+{
+    if (m_icon == nullptr)
+        return;
+    m_icon->showMessage(QStringLiteral("Tidewell"), text, QSystemTrayIcon::Information, 3000);
+    emit messageShown(text);
+}
+
 void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason)
 {
     const bool doubleClick = reason == QSystemTrayIcon::DoubleClick ||

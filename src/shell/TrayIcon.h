@@ -1,6 +1,6 @@
 // The program's icon in the notification area. It is added only when a
 // notification area appears while the program runs, stays until the program
-// ends, and is never changed or removed.
+// ends, and is never changed or removed; it can show a short message.
 #pragma once
 
 #include <QObject>
@@ -22,6 +22,10 @@ class TrayIcon : public QObject
     // there, further calls change nothing.
     void AddTrayIcon();
 
+    // A short message from the icon, titled "Tidewell"; nothing is shown while
+    // there is no icon.
+    void showMessage(const QString &text);
+
     // The icon once added, else nullptr.
     QSystemTrayIcon *icon() const { return m_icon; }
 
@@ -29,6 +33,8 @@ class TrayIcon : public QObject
     // A left double click on the icon (or the single activation that stands
     // for it where the notification area reports no double clicks).
     void doubleClicked();
+    // A message was handed to the notification area to show.
+    void messageShown(const QString &text);
 
   private:
     void activated(QSystemTrayIcon::ActivationReason reason);

@@ -43,7 +43,8 @@ TEST_F(OptionsTest, OpensWithTheProgramsOptions)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Tidewell Setup Options"));
     const QStringList pages{QStringLiteral("General"), QStringLiteral("Cleanse"),
-                            QStringLiteral("Skin"), QStringLiteral("Display")};
+                            QStringLiteral("Skin"), QStringLiteral("Display"),
+                            QStringLiteral("Mail")};
     ASSERT_EQ(dialog->SSActiveTabs1->count(), pages.size());
     for (int i = 0; i < pages.size(); ++i)
         EXPECT_EQ(dialog->SSActiveTabs1->tabText(i), pages[i]);

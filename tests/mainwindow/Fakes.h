@@ -1,11 +1,12 @@
 // Stand-ins for the clipboard, the message boxes, the file boxes, the desktop
-// services and the notification-area watcher, recording what the window asks
+// services, the notification-area watcher and the system-wide key, recording what the window asks
 // of them into one shared log so that the order of the steps can be checked.
 #pragma once
 
 #include "Clipboard.h"
 #include "CommonDialog.h"
 #include "Desktop.h"
+#include "GlobalHotkey.h"
 #include "Messages.h"
 #include "PrivateFolder.h"
 #include "RegistryStore.h"
@@ -164,6 +165,46 @@ class FakeTaskbarWatcher final : public TaskbarWatcher
     EventLog &m_log;
 };
 
+// Grants keys as the test says: a key listed in taken is held by another
+// program, and with notPossible set this desktop allows none. Taking and giving
+// up a key go into the log ("hotkey grab: Ctrl+Alt+V", "hotkey release: ...").
+class FakeGlobalHotkey final : public GlobalHotkey
+{
+  public:
+    explicit FakeGlobalHotkey(EventLog &log) : m_log(log) {}
+    QList<QKeySequence> taken;
+    QString notPossible;
+
+    QString unavailableReason() const override { return notPossible; }
+    // The user presses the key; only a key the program holds reaches it.
+    bool press()
+    {
+        if (key().isEmpty())
+            return false;
+        emit pressed();
+        return true;
+    }
+
+  protected:
+    HotkeyResult grab(QKeyCombination combination) override
+    {
+        const QKeySequence asked(combination);
+        m_log.entries << QStringLiteral("hotkey grab: ") +
+                             asked.toString(QKeySequence::PortableText);
+        if (taken.contains(asked))
+            return {HotkeyResult::Outcome::Taken, QString()};
+        return {};
+    }
+    void release() override
+    {
+        m_log.entries << QStringLiteral("hotkey release: ") +
+                             key().toString(QKeySequence::PortableText);
+    }
+
+  private:
+    EventLog &m_log;
+};
+
 // A settings store of its own in a fresh folder, never the user's settings;
 // the login autostart entry goes to <folder>/autostart as well.
 class PrivateSettingsStore
@@ -194,12 +235,13 @@ struct FakeServices {
     FakeDesktop desktop{log};
     FakeCommonDialog commonDialog{log};
     FakeTaskbarWatcher taskbar{log};
+    FakeGlobalHotkey hotkey{log};
     PrivateSettingsStore settings;
 
     // The bundle for a window; store replaces the private store when given.
     Services services(RegistryStore *store = nullptr)
     {
         return Services{clipboard,    messages, desktop, store ? *store : settings.store(),
-                        commonDialog, taskbar};
+                        commonDialog, taskbar,  hotkey};
     }
 };
