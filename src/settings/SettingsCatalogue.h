@@ -96,6 +96,10 @@ inline constexpr std::array kSettingsCatalogue{
     CatalogueRow::yesNo("R2"),
     CatalogueRow::yesNo("R3", true),
     CatalogueRow::yesNo("R4", true),
+    // The mail options of the Options menu, off until chosen.
+    CatalogueRow::yesNo("QuoteMarkersOnly"),
+    CatalogueRow::yesNo("KeepBlankLines"),
+    CatalogueRow::yesNo("KeepShortLines"),
     CatalogueRow::number("ParaLines", 0, 10),  // list position of the blank lines
     CatalogueRow::number("ParaSpaces", 0, 10), // list position of the indent
     // The quoted path of the executable, present while the program starts at login.
@@ -150,6 +154,10 @@ inline constexpr TextSetting WithCharacter = settingNamed<StoredForm::Text>("Wit
 inline constexpr YesNoSetting R2 = settingNamed<StoredForm::YesNo>("R2");
 inline constexpr YesNoSetting R3 = settingNamed<StoredForm::YesNo>("R3");
 inline constexpr YesNoSetting R4 = settingNamed<StoredForm::YesNo>("R4");
+inline constexpr YesNoSetting QuoteMarkersOnly =
+    settingNamed<StoredForm::YesNo>("QuoteMarkersOnly");
+inline constexpr YesNoSetting KeepBlankLines = settingNamed<StoredForm::YesNo>("KeepBlankLines");
+inline constexpr YesNoSetting KeepShortLines = settingNamed<StoredForm::YesNo>("KeepShortLines");
 inline constexpr NumberSetting ParaLines = settingNamed<StoredForm::Number>("ParaLines");
 inline constexpr NumberSetting ParaSpaces = settingNamed<StoredForm::Number>("ParaSpaces");
 inline constexpr TextSetting StartAtLogin = settingNamed<StoredForm::Text>("tidewell");
