@@ -6,7 +6,7 @@
 # make desktop-check  what only a real desktop shows (Xvfb, openbox, trayer)
 
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev libxcb1-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
+            qt6-svg-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
             xvfb xauth xclip fonts-dejavu-core openbox xdotool wmctrl x11-utils trayer dbus-daemon
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -55,11 +55,12 @@ fuzz: deps
 bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEWELL_TESTS=OFF
 	cmake --build build-release -j $(JOBS) --target tidewell_bench tidewell_file_bench \
-	      tidewell_window_bench tidewell_procbench
+	      tidewell_window_bench tidewell_font_bench tidewell_procbench
 	./build-release/bench/tidewell_bench
 	./build-release/bench/tidewell_procbench $(if $(BEFORE),--before $(BEFORE))
 	./build-release/bench/tidewell_window_bench
 	./build-release/bench/tidewell_file_bench
+	./build-release/bench/tidewell_font_bench
 
 desktop-check: build
 	scripts/desktop-check.sh

@@ -3,7 +3,10 @@
 # manager: Stay On Top, the smallest size the window can be dragged to, the
 # icon in a notification area (trayer) started after the program, closing
 # through the window manager and by SIGTERM, the place and size kept over
-# several starts, and two copies closing at once.
+# several starts, two copies closing at once, and the dialogs and the help
+# window: transient for the main window and in front of it (also of a main
+# window that stays on top), Stay On Top given up by Setup Options and the
+# About box while they are open and given back as they close.
 #
 #   scripts/desktop-check.sh            uses ./build (configures and builds it if needed)
 #   BUILD_DIR=build-x scripts/desktop-check.sh
@@ -82,11 +85,24 @@ outer() { # <window>
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 
+above_state() { xprop -id "$win" _NET_WM_STATE 2>/dev/null | grep -c _NET_WM_STATE_ABOVE; }
+
 toggle_stay_on_top() { # the last item of the Options menu
-  xdotool windowactivate --sync "$win" >/dev/null 2>&1
-  xdotool key --window "$win" alt+o; sleep 0.4
-  xdotool key Up; sleep 0.2
-  xdotool key Return; sleep 0.5
+  local before
+  before=$(above_state)
+  # On a busy machine a key can arrive before the menu is up: try again
+  # until the state turns over.
+  for _ in 1 2 3; do
+    xdotool windowactivate --sync "$win" >/dev/null 2>&1
+    xdotool key --window "$win" alt+o; sleep 0.5
+    xdotool key Up; sleep 0.3
+    xdotool key Return
+    for _ in $(seq 20); do
+      [ "$(above_state)" != "$before" ] && return
+      sleep 0.1
+    done
+    xdotool key Escape Escape; sleep 0.3
+  done
 }
 
 stored() { "$program" reg query "$key" 2>/dev/null; }
@@ -178,6 +194,140 @@ ended "$first_pid"; ended "$second_pid"
 check "two copies closing at once leave a hive that parses" \
   sh -c "'$program' reg query '$key' >/dev/null && ! ls '$TIDEWELL_REGISTRY_DIR' | grep -q bad"
 check "and it still holds every value" test "$(stored | grep -c 'REG_')" -eq 19
+
+# --- dialogs and the help window ----------------------------------------------
+export TIDEWELL_REGISTRY_DIR="$work/store-dialogs"
+mkdir -p "$TIDEWELL_REGISTRY_DIR"
+
+menu_item() { # <menu key> <keys to the item...>: opens a menu and picks an item
+  local menu=$1; shift
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1
+  xdotool key --window "$win" "$menu"; sleep 0.4
+  for k in "$@"; do xdotool key "$k"; sleep 0.2; done
+  xdotool key Return; sleep 0.8
+}
+
+window_named() { # <title>: the visible window of the running copy with that title
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null); do
+    # xdotool's name search matches more than the title; keep the exact one.
+    if [ "$(xprop -id "$w" WM_NAME 2>/dev/null)" = "WM_NAME(STRING) = \"$1\"" ]; then
+      echo "$w"
+      return
+    fi
+  done
+}
+
+click_main() { # a click into the main window's text box, as a person brings it forward
+  local x y w h
+  read -r x y w h <<<"$(outer "$win")"
+  xdotool mousemove $((x + w / 2)) $((y + h / 3)) click 1; sleep 0.6
+}
+
+transient_for() { # <window>: the window it is transient for, in decimal
+  local id
+  id=$(xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # //p')
+  [ -n "$id" ] && printf '%d\n' "$id"
+}
+
+# True when the first window is stacked above the second (bottom to top order).
+above() { # <window> <window>
+  local order
+  order=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+  local i=0 a=-1 b=-1
+  for id in $order; do
+    [ "$((id))" -eq "$1" ] && a=$i
+    [ "$((id))" -eq "$2" ] && b=$i
+    i=$((i + 1))
+  done
+  [ "$a" -gt "$b" ] && [ "$b" -ge 0 ]
+}
+
+active_window() { printf '%d\n' "$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')"; }
+
+on_top() { xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+
+start
+toggle_stay_on_top
+check "Stay On Top before the dialogs" on_top
+
+# Change Character Case: owned, in front of a main window that stays on top.
+menu_item alt+t
+dlg=$(window_named "Change Character Case")
+check "Change Character Case opens" test -n "$dlg"
+if [ -n "$dlg" ]; then
+  check "  transient for the main window" test "$(transient_for "$dlg")" = "$win"
+  check "  a dialog to the window manager" \
+    sh -c "xprop -id $dlg _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG"
+  click_main
+  check "  stays in front of the main window when that is clicked" above "$dlg" "$win"
+  check "  leaves the main window on top" on_top
+  wmctrl -i -c "$dlg"; sleep 0.5
+fi
+
+# Setup Options: Stay On Top given up while open, back after Esc.
+menu_item alt+o
+dlg=$(window_named "Tidewell Setup Options")
+check "Setup Options opens" test -n "$dlg"
+if [ -n "$dlg" ]; then
+  check "  transient for the main window" test "$(transient_for "$dlg")" = "$win"
+  check "  active, so that the keys reach it" test "$(active_window)" = "$dlg"
+  check "  the main window is no longer on top" sh -c "! xprop -id $win _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
+  xdotool key Escape; sleep 0.8
+  check "  Esc closes it" test -z "$(window_named "Tidewell Setup Options")"
+  check "  and the main window is on top again" on_top
+fi
+
+# About: the same, closed by its close box.
+menu_item alt+h Up
+dlg=$(window_named "About Tidewell")
+check "About opens" test -n "$dlg"
+if [ -n "$dlg" ]; then
+  check "  transient for the main window" test "$(transient_for "$dlg")" = "$win"
+  check "  the main window is no longer on top" sh -c "! xprop -id $win _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
+  drag_by() { # <x> <y> inside the box: drags from there by 60, 40; prints how far it moved
+    local x0 y0 x1 y1 cx cy
+    read -r x0 y0 _ _ <<<"$(outer "$dlg")"
+    cx=$(xwininfo -id "$dlg" | awk '/Absolute upper-left X/ {print $4}')
+    cy=$(xwininfo -id "$dlg" | awk '/Absolute upper-left Y/ {print $4}')
+    xdotool mousemove $((cx + $1)) $((cy + $2)); sleep 0.2
+    xdotool mousedown 1; sleep 0.3
+    xdotool mousemove $((cx + $1 + 30)) $((cy + $2 + 20)); sleep 0.2
+    xdotool mousemove $((cx + $1 + 60)) $((cy + $2 + 40)); sleep 0.3
+    xdotool mouseup 1; sleep 0.5
+    read -r x1 y1 _ _ <<<"$(outer "$dlg")"
+    echo "$((x1 - x0)) $((y1 - y0))"
+  }
+  moved=$(drag_by 60 250)
+  check "  dragged by its picture, it follows the pointer ($moved)" test "$moved" = "60 40"
+  moved=$(drag_by 10 340)
+  check "  dragged by its own surface, it follows the pointer ($moved)" test "$moved" = "60 40"
+  moved=$(drag_by 200 40)
+  check "  a press on its title does not move it ($moved)" test "$moved" = "0 0"
+  wmctrl -i -c "$dlg"; sleep 0.8
+  check "  its close box closes it" test -z "$(window_named "About Tidewell")"
+  check "  and the main window is on top again" on_top
+fi
+
+# The help window: over the main window and in front of it.
+xdotool windowactivate --sync "$win" >/dev/null 2>&1
+xdotool key --window "$win" F1; sleep 1
+help=$(window_named "Tidewell Help")
+check "F1 opens the help window" test -n "$help"
+if [ -n "$help" ]; then
+  check "  transient for the main window" test "$(transient_for "$help")" = "$win"
+  read -r mx my mw mh <<<"$(outer "$win")"
+  read -r hx hy hw hh <<<"$(outer "$help")"
+  dx=$(( (hx + hw / 2) - (mx + mw / 2) )); dy=$(( (hy + hh / 2) - (my + mh / 2) ))
+  echo "      help centre off the main window's centre by $dx, $dy pixels"
+  check "  opens over the main window, not at the screen's corner" \
+    test "${dx#-}" -le 120 -a "${dy#-}" -le 120 -a "$hx" -gt 0
+  click_main
+  check "  stays in front of the main window that stays on top when that is clicked" \
+    above "$help" "$win"
+fi
+wmctrl -i -c "$win"
+check "the program ends with its dialogs and help window" ended "$pid"
 
 echo "$failures check(s) failed"
 exit "$failures"

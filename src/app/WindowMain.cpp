@@ -1,22 +1,20 @@
 // Entry point of tidewell-window, the window half of the program, which
 // `tidewell` starts when no verb is given (see CommandMain.cpp).
 //
-// One environment variable serves scripts/screenshots.sh:
-//   TIDEWELL_SCREENSHOT=<file.png>    save the window as a picture once it
-//                                     shows, then quit
+// TIDEWELL_SCREENSHOT and its companions serve scripts/screenshots.sh
+// (Screenshot.h).
 #include "Clipboard.h"
 #include "CommonDialog.h"
 #include "Desktop.h"
 #include "Messages.h"
 #include "RegistryStore.h"
+#include "Screenshot.h"
 #include "Services.h"
 #include "TaskbarWatcher.h"
 #include "TerminationSignals.h"
 #include "frmMain.h"
 
 #include <QApplication>
-#include <QPixmap>
-#include <QTimer>
 
 #include <iostream>
 #include <memory>
@@ -41,14 +39,6 @@ int main(int argc, char *argv[])
     QObject::connect(&termination, &TerminationSignals::received, &window, &QWidget::close);
     window.show();
 
-    const QString screenshot = qEnvironmentVariable("TIDEWELL_SCREENSHOT");
-    if (!screenshot.isEmpty()) {
-        QTimer::singleShot(500, &window, [&window, screenshot] {
-            const bool saved = window.grab().save(screenshot, "PNG");
-            if (!saved)
-                std::cerr << "tidewell: cannot save " << screenshot.toStdString() << '\n';
-            QApplication::exit(saved ? 0 : 1);
-        });
-    }
+    scheduleScreenshot(window);
     return app.exec();
 }

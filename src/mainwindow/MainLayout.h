@@ -2,14 +2,7 @@
 // Pure: the window converts to pixels at the edge.
 #pragma once
 
-#include <QRect>
-
-struct TwipsRect {
-    double left = 0;
-    double top = 0;
-    double width = 0;
-    double height = 0;
-};
+#include "Twips.h"
 
 struct MainLayout {
     TwipsRect txtContent;
@@ -33,7 +26,3 @@ MainLayout DesignedLayout();
 // is skipped and that control keeps its size.
 MainLayout Resize(const MainLayout &current, double clientWidth, double clientHeight,
                   bool minimized);
-
-// Twips to pixels, each edge rounded to the nearest pixel so that neighbouring
-// controls keep their twips distances as closely as pixels allow.
-QRect TwipsToPixels(const TwipsRect &rect, double twipsPerPixelX, double twipsPerPixelY);

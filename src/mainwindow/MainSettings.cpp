@@ -36,10 +36,8 @@ void frmMain::LoadSettings()
         gOpenFolder = settings.text(Catalogue::OpenFolder).value_or(m_programFolder);
         gSaveFolder = settings.text(Catalogue::SaveFolder).value_or(m_programFolder);
     });
-    skipOnFailure([&] {
-        m_skinned = ApplyWindowSkin(*Skin1, this, settings, m_programFolder);
-        showSkinLabels(m_skinned);
-    });
+    skipOnFailure(
+        [&] { showSkinLabels(ApplyWindowSkin(*Skin1, this, settings, m_programFolder)); });
     skipOnFailure([&] {
         const bool onTop = settings.isOn(Catalogue::OnTop);
         mnuOnTop->setChecked(onTop);

@@ -4,6 +4,7 @@
 #include "Clipboard.h"
 #include "CommandFailure.h"
 #include "DocumentBox.h"
+#include "MainDialogs.h"
 #include "SettingsGlobals.h"
 #include "TrayIcon.h"
 #include "WindowHook.h"
@@ -38,6 +39,8 @@ void frmMain::shutDown()
     if (m_shutDown)
         return;
     m_shutDown = true;
+    // Open dialogs close first and run their own closing steps.
+    m_dialogs->closeAll();
     UnhookWindow();
     SaveSettings();
 }

@@ -2,10 +2,13 @@
 
 #include "AppError.h"
 #include "Clipboard.h"
+#include "DesignFont.h"
 #include "Desktop.h"
 #include "DocumentBox.h"
 #include "DocumentEdit.h"
+#include "MainDialogs.h"
 #include "Messages.h"
+#include "ProgramInfo.h"
 #include "RevertHistory.h"
 #include "Skin.h"
 #include "SkinLabel.h"
@@ -29,14 +32,6 @@
 
 namespace
 {
-
-QFont requestedFont(const QString &family, QFont::StyleHint hint)
-{
-    QFont font(family);
-    font.setStyleHint(hint);
-    font.setPointSizeF(8.25);
-    return font;
-}
 
 QAction *addItem(QMenu *menu, const char *name, const QString &caption,
                  const QKeySequence &shortcut = QKeySequence())
@@ -79,12 +74,13 @@ frmMain::frmMain(const Services &services, QString programFolder, QWidget *paren
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tidewell"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tidewell.png")));
-    setFont(requestedFont(QStringLiteral("Tahoma"), QFont::SansSerif));
+    setFont(designFont(QStringLiteral("Tahoma"), 8.25));
 
     // A new window starts a new run of the history.
     ResetRevertHistory();
 
     createControls();
+    m_dialogs = new MainDialogs(DialogContext{*this, m_services, m_programFolder}, this);
     createMenus();
     // The designed client area, below the menu bar.
     resize(static_cast<int>(std::lround(DesignedClientWidth / twipsPerPixelX())),
@@ -105,7 +101,7 @@ frmMain::~frmMain() = default;
 
 QString frmMain::supportAddress()
 {
-    return QStringLiteral("support@morvane.example");
+    return ProgramInfo::supportAddress();
 }
 
 void frmMain::createControls()
@@ -115,7 +111,7 @@ void frmMain::createControls()
     setCentralWidget(client);
     client->installEventFilter(this);
 
-    const QFont courier = requestedFont(QStringLiteral("Courier New"), QFont::TypeWriter);
+    const QFont courier = designFont(QStringLiteral("Courier New"), 8.25, QFont::TypeWriter);
 
     txtContent = named(new DocumentEdit(DocumentEdit::DropReport::NoEffect, client), "txtContent");
     txtContent->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -137,7 +133,7 @@ void frmMain::createControls()
             [this](const QString &text) { dropText(txtWrapped, text); });
 
     Frame1 = named(new QGroupBox(client), "Frame1");
-    Frame1->setFont(requestedFont(QStringLiteral("MS Sans Serif"), QFont::SansSerif));
+    Frame1->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
 
     // Created in this order so that each text box lies over the check box or
     // skin label that reaches under it.
@@ -237,12 +233,15 @@ void frmMain::createMenus()
     connect(mnuWrap, &QAction::triggered, this, &frmMain::toggleViewWrapped);
     connect(mnuOnTop, &QAction::triggered, this, &frmMain::toggleStayOnTop);
     connect(mnuOnline, &QAction::triggered, this, &frmMain::showHelpTopics);
-    // mnuFixCharCase, mnuParagraph, mnuFont and mnuAbout open their windows
-    // once those exist.
+    connect(mnuFixCharCase, &QAction::triggered, m_dialogs, &MainDialogs::showFixCase);
+    connect(mnuParagraph, &QAction::triggered, m_dialogs, &MainDialogs::showParagraph);
+    connect(mnuFont, &QAction::triggered, m_dialogs, &MainDialogs::showOptions);
+    connect(mnuAbout, &QAction::triggered, m_dialogs, &MainDialogs::showAbout);
 }
 
 void frmMain::showSkinLabels(bool skinned)
 {
+    m_skinned = skinned;
     Label1->setVisible(skinned);
     SkinLabel2->setVisible(skinned);
     Label2->setVisible(!skinned);

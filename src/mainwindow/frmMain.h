@@ -21,6 +21,7 @@
 class Clipboard;
 class Desktop;
 class DocumentEdit;
+class MainDialogs;
 class Messages;
 class QAction;
 class QCheckBox;
@@ -58,6 +59,8 @@ class frmMain : public QMainWindow, public MainWindowAccess
     void UnhookWindow() override;
     bool isHooked() const;
     TrayIcon &trayIcon();
+    // The Tools, Options and Help menus' dialogs, one of each.
+    MainDialogs &dialogs() { return *m_dialogs; }
     // A minimized window becomes normal; any other state stays.
     void ResetWindow();
 
@@ -98,6 +101,7 @@ class frmMain : public QMainWindow, public MainWindowAccess
     QFont documentFont() const override;
     void setDocumentFont(const QFont &font) override;
     Skin &mainSkin() override { return *Skin1; }
+    void showSkinLabels(bool skinned) override;
     void formatParagraphs(int blankLines, int indent) override;
 
     // The controls, by the names the program and its tests use.
@@ -161,7 +165,6 @@ class frmMain : public QMainWindow, public MainWindowAccess
   private:
     void createControls();
     void createMenus();
-    void showSkinLabels(bool skinned);
 
     // Start-up and shut-down
     void load();
@@ -202,6 +205,7 @@ class frmMain : public QMainWindow, public MainWindowAccess
     QString mLastOpenedFile;
     std::optional<modMain::LineBreak> mLastOpenedLineBreak;
     std::unique_ptr<WindowHook> m_hook;
+    MainDialogs *m_dialogs = nullptr;
     std::optional<QRect> m_pendingPlacement; // outer rectangle in pixels
     bool m_shutDown = false;
 };

@@ -9,8 +9,14 @@
 #include <QVBoxLayout>
 
 HelpWindow::HelpWindow(QWidget *owner)
-    : QWidget(owner, Qt::Window), m_browser(new QTextBrowser(this)),
-      m_back(new QPushButton(tr("&Back"), this)), m_forward(new QPushButton(tr("&Forward"), this)),
+    // A dialog to the window system, so that it is transient for its owner and
+    // stays in front of it (even of an owner that stays on top); it can still
+    // be resized, minimized and maximized like a window.
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                         Qt::WindowCloseButtonHint),
+      m_browser(new QTextBrowser(this)), m_back(new QPushButton(tr("&Back"), this)),
+      m_forward(new QPushButton(tr("&Forward"), this)),
       m_home(new QPushButton(tr("&Contents"), this))
 {
     setWindowTitle(QStringLiteral("Tidewell Help"));

@@ -8,9 +8,12 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 SystemDesktop::~SystemDesktop()
 {
@@ -82,6 +85,23 @@ int openLocal(const QString &path)
                : ShellResult::NoAssociation;
 }
 
+// The top-left corner that centres a window of that size on the owner,
+// kept on the owner's screen.
+QPoint centredOver(const QWidget *owner, const QSize &size)
+{
+    const QRect over = owner->frameGeometry();
+    QRect placed(QPoint(), size);
+    placed.moveCenter(over.center());
+    if (const QScreen *screen = owner->screen()) {
+        const QRect room = screen->availableGeometry();
+        placed.moveRight(std::min(placed.right(), room.right()));
+        placed.moveBottom(std::min(placed.bottom(), room.bottom()));
+        placed.moveLeft(std::max(placed.left(), room.left()));
+        placed.moveTop(std::max(placed.top(), room.top()));
+    }
+    return placed.topLeft();
+}
+
 } // namespace
 
 int SystemDesktop::shellOpen(const QString &target, const QString &parameters, int showCommand,
@@ -128,8 +148,11 @@ void SystemDesktop::showHelp(const QString &file, QWidget *owner)
 {
     auto *window = static_cast<HelpWindow *>(m_helpWindow.data());
     if (window == nullptr) {
-        window = new HelpWindow(owner != nullptr ? owner->window() : nullptr);
+        QWidget *ownerWindow = owner != nullptr ? owner->window() : nullptr;
+        window = new HelpWindow(ownerWindow);
         m_helpWindow = window;
+        if (ownerWindow != nullptr)
+            window->move(centredOver(ownerWindow, window->size()));
     }
     window->showFile(file);
     if (window->isMinimized())

@@ -1,7 +1,7 @@
 // What the dialogs and the settings need of the main window, without including
 // it: the document (the whole text of the active text box), the revert history,
 // the check marks of its Options menu, the font of the document boxes, its
-// skin control and its hook. The main window implements it; tests can fake it.
+// skin control, skin labels and hook. The main window implements it; tests can fake it.
 #pragma once
 
 #include <QFont>
@@ -47,6 +47,9 @@ class MainWindowAccess
 
     // The main window's skin control (Skin1).
     virtual Skin &mainSkin() = 0;
+    // Once a skin is applied to the main window (true), its skin labels show
+    // in place of the plain labels of the same text; without one, the plain ones.
+    virtual void showSkinLabels(bool skinned) = 0;
     // Takes the main window's hook away and puts it back, as around applying
     // a skin to the main window.
     virtual void UnhookWindow() = 0;

@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -56,6 +58,12 @@ std::optional<std::int32_t> Settings::number(NumberSetting setting)
     if (value < entry.minimum || value > entry.maximum)
         return std::nullopt;
     return value;
+}
+
+std::int32_t Settings::numberWithin(NumberSetting setting)
+{
+    const CatalogueEntry &entry = setting.entry();
+    return std::clamp(read(entry).toInt(), entry.minimum, entry.maximum);
 }
 
 std::optional<QString> Settings::text(TextSetting setting)

@@ -31,6 +31,9 @@ class Settings
     // The number; nullopt when it lies outside the row's usable range (a
     // missing value reads as 0).
     std::optional<std::int32_t> number(NumberSetting setting);
+    // The number held to the row's usable range: a value outside it reads as
+    // the nearer end (a missing value reads as 0, then held).
+    std::int32_t numberWithin(NumberSetting setting);
     // The text as stored; nullopt when it is empty, or spaces only where the row
     // counts those as empty.
     std::optional<QString> text(TextSetting setting);

@@ -100,8 +100,10 @@ inline constexpr std::array kSettingsCatalogue{
     CatalogueRow::yesNo("QuoteMarkersOnly"),
     CatalogueRow::yesNo("KeepBlankLines"),
     CatalogueRow::yesNo("KeepShortLines"),
-    CatalogueRow::number("ParaLines", 0, 10),  // list position of the blank lines
-    CatalogueRow::number("ParaSpaces", 0, 10), // list position of the indent
+    // List positions of the paragraph dialog's blank lines and indent; a value
+    // outside is held to the nearer end.
+    CatalogueRow::number("ParaLines", 0, 10),
+    CatalogueRow::number("ParaSpaces", 0, 10),
     // The quoted path of the executable, present while the program starts at login.
     CatalogueRow::text("tidewell", false, SettingsKeyPath::LoginRun),
 };

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QRadioButton>
+#include <QStringList>
 #include <QWidget>
 
 namespace
@@ -44,6 +45,13 @@ QString describe(const QString &path, const SkinReadResult &r)
     return QStringLiteral("%1: %2").arg(file, r.problem);
 }
 
+// Popups such as menus belong to the window that opens them; other windows
+// below it (the dialogs it owns) take their own skin.
+bool belongsToWindow(const QWidget *w)
+{
+    return w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip;
+}
+
 // The palette a widget had of its own before it was first skinned. Only the
 // roles the program set itself are in its resolve mask.
 QPalette ownPalette(QWidget *w)
@@ -59,9 +67,7 @@ QPalette ownPalette(QWidget *w)
 // Gives the widget and its controls the inherited palette, keeping the roles
 // each one set itself, the way Qt hands a palette down when no style sheet is
 // in the way. Style sheets stop that hand-down, so it is done here once, and
-// each widget holds its palette as its own. Other windows below this one (the
-// dialogs it owns) are left alone: they take their own skin. Popups such as
-// menus belong to the window.
+// each widget holds its palette as its own.
 void dressTree(QWidget *w, const QPalette &inherited)
 {
     const QPalette own = ownPalette(w);
@@ -78,10 +84,22 @@ void dressTree(QWidget *w, const QPalette &inherited)
 
     for (QObject *child : w->children()) {
         auto *c = qobject_cast<QWidget *>(child);
-        if (!c || (c->isWindow() && c->windowType() != Qt::Popup && c->windowType() != Qt::ToolTip))
-            continue;
-        dressTree(c, p);
+        if (c && (!c->isWindow() || belongsToWindow(c)))
+            dressTree(c, p);
     }
+}
+
+// The window's own controls and popups: its children that are not windows of
+// their own.
+QList<QWidget *> windowControls(QWidget *window)
+{
+    QList<QWidget *> controls;
+    for (QObject *child : window->children()) {
+        auto *c = qobject_cast<QWidget *>(child);
+        if (c && (!c->isWindow() || belongsToWindow(c)))
+            controls << c;
+    }
+    return controls;
 }
 
 } // namespace
@@ -104,16 +122,27 @@ void Skin::ApplySkin(QWidget *window)
     if (!window || !m_data)
         return;
 
-    QString sheet = window->styleSheet();
-    if (const qsizetype at = sheet.indexOf(kSheetMarker); at >= 0)
-        sheet.truncate(at);
-    // Taking the style sheet away first lets every widget give back the palette
-    // the previous sheet fixed on it, so nothing of an earlier skin stays.
-    window->setStyleSheet(QString());
+    // The sheet goes on the window's controls, never on the window itself: Qt
+    // hands a window's style sheet down to every window it owns (dialogs,
+    // message boxes, the help window), which wear their own skin or none.
+    const QList<QWidget *> controls = windowControls(window);
+    QStringList ownSheets;
+    for (QWidget *control : controls) {
+        QString sheet = control->styleSheet();
+        if (const qsizetype at = sheet.indexOf(kSheetMarker); at >= 0)
+            sheet.truncate(at);
+        ownSheets << sheet;
+        // Taking the style sheet away first lets every widget give back the
+        // palette the previous sheet fixed on it, so nothing of an earlier
+        // skin stays.
+        control->setStyleSheet(QString());
+    }
 
     dressTree(window, skinPalette(*m_data));
 
-    window->setStyleSheet(sheet + kSheetMarker + skinStyleSheet(*m_data));
+    const QString skinSheet = kSheetMarker + skinStyleSheet(*m_data);
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        controls[i]->setStyleSheet(ownSheets[i] + skinSheet);
 }
 
 bool Skin::isLoaded() const

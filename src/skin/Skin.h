@@ -33,9 +33,11 @@ class Skin : public QObject
     void LoadSkin(const QString &path);
     // Gives the window and its controls the loaded skin's look. Without a
     // loaded skin the window keeps its look. Call it once the window's controls
-    // exist: widgets created later get the style sheet's shapes but keep the
-    // application's palette. A colour that the program set on a widget's own
-    // palette before the first ApplySkin is kept; so is a widget's own style sheet.
+    // exist: widgets created later inside a control get the style sheet's
+    // shapes but keep the application's palette. A colour that the program set
+    // on a widget's own palette before the first ApplySkin is kept; so is a
+    // widget's own style sheet. Windows the window owns (dialogs, message
+    // boxes) are left as they are.
     void ApplySkin(QWidget *window);
 
     bool isLoaded() const;

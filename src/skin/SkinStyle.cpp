@@ -54,8 +54,7 @@ namespace
 
 // Everything below is filled in from checked colours and numbers; no text of
 // the skin file ever reaches the sheet. The set of selectors never depends on
-// the skin, so a window's own sheet always overrides every rule that a parent
-// window's sheet brings along.
+// the skin.
 const char *const kTemplate = R"(
 QPushButton {
     color: {button-text};
@@ -66,12 +65,21 @@ QPushButton {
 }
 QPushButton:hover { background: {button-hover}; }
 QPushButton:pressed, QPushButton:checked { background: {button-pressed}; }
-QPushButton:focus, QPushButton:default { border-color: {highlight}; }
+QPushButton:default { border-color: {highlight}; }
+QPushButton:focus {
+    border: {focus-border}px solid {highlight};
+    padding: 1px 9px;
+}
 QPushButton:disabled {
     color: {disabled};
     background: {button-off};
     border-color: {frame-off};
 }
+QCheckBox, QRadioButton {
+    border: 1px solid transparent;
+    border-radius: 2px;
+}
+QCheckBox:focus, QRadioButton:focus { border-color: {highlight}; }
 QGroupBox {
     color: {text};
     border: {border}px solid {frame};
@@ -102,6 +110,45 @@ QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled {
     background-color: {base-off};
     border-color: {frame-off};
 }
+QComboBox {
+    color: {text};
+    background-color: {base};
+    border: {edit-border}px solid {frame};
+    border-radius: {edit-radius}px;
+    padding: 1px 4px;
+    selection-color: {highlight-text};
+    selection-background-color: {highlight};
+}
+QComboBox:focus {
+    border: {edit-focus-border}px solid {highlight};
+    padding: 0px 3px;
+}
+QComboBox:disabled {
+    color: {disabled};
+    background-color: {base-off};
+    border-color: {frame-off};
+}
+QTabWidget::pane {
+    border: {edit-border}px solid {frame};
+    border-radius: {edit-radius}px;
+    top: -{edit-border}px;
+}
+QTabBar::tab {
+    color: {text};
+    background: {button-off};
+    border: {edit-border}px solid {frame};
+    border-top-left-radius: {edit-radius}px;
+    border-top-right-radius: {edit-radius}px;
+    padding: 3px 10px;
+    margin-right: 1px;
+}
+QTabBar::tab:!selected { margin-top: 2px; }
+QTabBar::tab:selected { background: {window}; border-bottom-color: {window}; }
+QTabBar::tab:selected:focus {
+    border-top: {edit-focus-border}px solid {highlight};
+    padding-top: 2px;
+}
+QTabBar::tab:disabled { color: {disabled}; }
 QAbstractItemView {
     color: {text};
     background-color: {base};
@@ -156,6 +203,10 @@ QString skinStyleSheet(const SkinData &s)
         {QStringLiteral("{base-off}"), mixColours(s.base, s.window, 0.5).name()},
         {QStringLiteral("{border}"), QString::number(s.borderWidth)},
         {QStringLiteral("{edit-border}"), QString::number(editBorder)},
+        // One pixel wider than the border, with one pixel less padding, so that
+        // the focus shows without moving the caption.
+        {QStringLiteral("{focus-border}"), QString::number(s.borderWidth + 1)},
+        {QStringLiteral("{edit-focus-border}"), QString::number(editBorder + 1)},
         {QStringLiteral("{radius}"), QString::number(s.cornerRadius)},
         {QStringLiteral("{edit-radius}"), QString::number(std::min(s.cornerRadius, 3))},
         {QStringLiteral("{highlight-text}"), s.highlightText.name()},

@@ -77,6 +77,8 @@ class FakeDesktop final : public Desktop
 {
   public:
     explicit FakeDesktop(EventLog &log) : m_log(log) {}
+    // What shellOpen answers: above 32 the target was handed on.
+    int shellResult = 42;
 
     void setTopMost(QWidget *, bool onTop) override
     {
@@ -86,7 +88,7 @@ class FakeDesktop final : public Desktop
                   const QString &) override
     {
         m_log.entries << QStringLiteral("shell open: ") + target;
-        return 42;
+        return shellResult;
     }
     void showHelp(const QString &file, QWidget *) override
     {

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,25 @@ TEST_F(ShowHelpTest, MissingFileIsSaidPlainlyInTheWindow)
     // Once the file is there, the same window shows it.
     desktop.showHelp(dir.filePath(QStringLiteral("index.html")), owner.get());
     EXPECT_TRUE(shownText().contains(QStringLiteral("Tidewell contents")));
+}
+
+TEST_F(ShowHelpTest, OpensOverItsOwnerAndStaysInFrontOfIt)
+{
+    owner->setGeometry(100, 50, 600, 500);
+    desktop.showHelp(dir.filePath(QStringLiteral("index.html")), owner.get());
+    QWidget *help = desktop.helpWindow();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    // A dialog to the window system, transient for its owner, yet a window
+    // that can be resized, minimized and maximized.
+    EXPECT_EQ(help->windowType(), Qt::Dialog);
+    ASSERT_NE(help->windowHandle(), nullptr);
+    EXPECT_EQ(help->windowHandle()->transientParent(), owner->windowHandle());
+    EXPECT_TRUE(help->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(help->windowFlags() & Qt::WindowMaximizeButtonHint);
+    // Centred on the owner (the 640 by 560 window fits the screen here).
+    EXPECT_LE((help->geometry().center() - owner->geometry().center()).manhattanLength(), 4);
+    EXPECT_TRUE(owner->screen()->availableGeometry().contains(help->frameGeometry()));
 }
 
 TEST_F(ShowHelpTest, GoesWithItsOwner)

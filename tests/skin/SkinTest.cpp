@@ -8,6 +8,7 @@
 #include "TestSkin.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -230,9 +232,6 @@ TEST_F(SkinTest, ColoursAndStyleSheetOfTheWindowsOwnAreKept)
     white.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
     picture->setPalette(white);
     auto *caption = new QLabel(QStringLiteral("Tidewell"), picture);
-    // A dialog the window owns dresses itself.
-    auto *dialog = new QDialog(&w.window);
-    const QColor dialogWindow = dialog->palette().color(QPalette::Window);
 
     TestSkin second;
     second.window = QStringLiteral("#202020");
@@ -246,9 +245,65 @@ TEST_F(SkinTest, ColoursAndStyleSheetOfTheWindowsOwnAreKept)
     EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(0x20, 0x20, 0x20));
     EXPECT_EQ(caption->palette().color(QPalette::Base), QColor(0x10, 0x20, 0x30))
         << "other roles come from the skin";
-    EXPECT_TRUE(w.window.styleSheet().startsWith(ownSheet));
-    EXPECT_EQ(w.window.styleSheet().count(QStringLiteral("QPushButton {")), 1);
-    EXPECT_EQ(dialog->palette().color(QPalette::Window), dialogWindow);
+    EXPECT_EQ(w.window.styleSheet(), ownSheet);
+    EXPECT_EQ(w.button->styleSheet().count(QStringLiteral("QPushButton {")), 1)
+        << "the second skin replaces the first";
+}
+
+TEST_F(SkinTest, WindowsTheWindowOwnsKeepTheirOwnLook)
+{
+    // A dialog and a message box owned by the window, as the program's are.
+    SampleWindow w;
+    auto *dialog = new QDialog(&w.window);
+    dialog->resize(120, 60);
+    auto *button = new QPushButton(QStringLiteral("OK"), dialog);
+    button->setGeometry(10, 10, 100, 40);
+    const QImage unskinned = dialog->grab().toImage();
+
+    TestSkin dark;
+    Skin skin;
+    skin.LoadSkin(skinFile("dark.skn", dark));
+    skin.ApplySkin(&w.window);
+    EXPECT_EQ(dialog->grab().toImage(), unskinned) << "no skin of the owner's on the dialog";
+
+    // Its own skin shows, whatever the owner wears.
+    TestSkin light = dark;
+    light.window = QStringLiteral("#eeeeee");
+    light.button = QStringLiteral("#cccccc");
+    Skin own;
+    own.LoadSkin(skinFile("light.skn", light));
+    own.ApplySkin(dialog);
+    const QImage img = dialog->grab().toImage();
+    EXPECT_EQ(pixel(img, {115, 55}), QColor(0xee, 0xee, 0xee)) << "dialog background";
+    EXPECT_EQ(pixel(img, {60, 30 + 8}), QColor(0xcc, 0xcc, 0xcc)) << "button face";
+}
+
+TEST_F(SkinTest, FocusShowsInTheSkinsHighlight)
+{
+    // The keyboard focus on a button, a check box and a list, without a key
+    // ever pressed: each outlines itself in the highlight colour (blue here).
+    const TestSkin t;
+    Skin skin;
+    skin.LoadSkin(skinFile("test.skn", t));
+    SampleWindow w;
+    auto *list = new QComboBox(&w.window);
+    list->addItem(QStringLiteral("Proper"));
+    list->setGeometry(220, 60, 90, 24);
+    skin.ApplySkin(&w.window);
+    w.window.show();
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+
+    const QColor highlight(0, 0, 0xff);
+    for (QWidget *control : {static_cast<QWidget *>(w.button), static_cast<QWidget *>(w.check),
+                             static_cast<QWidget *>(list)}) {
+        const QPoint edge(control->width() / 2, 0);
+        control->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(control->hasFocus());
+        EXPECT_EQ(pixelOf(control, edge), highlight) << control->metaObject()->className();
+        w.text->setFocus(Qt::OtherFocusReason);
+        EXPECT_NE(pixelOf(control, edge), highlight) << control->metaObject()->className();
+    }
 }
 
 TEST_F(SkinTest, SkinFileTextNeverReachesTheStyleSheet)

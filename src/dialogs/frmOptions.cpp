@@ -1,0 +1,328 @@
+#include "frmOptions.h"
+
+#include "CommandFailure.h"
+#include "CommonDialog.h"
+#include "DesignFont.h"
+#include "LinkLabel.h"
+#include "Messages.h"
+#include "Settings.h"
+#include "SettingsGlobals.h"
+#include "Skin.h"
+#include "WindowSkin.h"
+#include "basFontCharset.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <cmath>
+
+namespace
+{
+
+// The file box's flags: the Explorer look, the file and its folder must exist,
+// no read-only check box.
+constexpr std::uint32_t kSkinBoxFlags =
+    CommonDialog::OFN_EXPLORER | CommonDialog::OFN_FILEMUSTEXIST | CommonDialog::OFN_PATHMUSTEXIST |
+    CommonDialog::OFN_HIDEREADONLY;
+
+} // namespace
+
+QStringList frmOptions::fontSizes()
+{
+    // There is no 11.
+    return {QStringLiteral("8"),  QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("12"),
+            QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18")};
+}
+
+frmOptions::frmOptions(const DialogContext &context)
+    : OwnedDialog(context, "frmOptions", QStringLiteral("Tidewell Setup Options"), 4815, 2685)
+{
+    setFont(designFont(QStringLiteral("Tahoma"), 8.25));
+
+    SSActiveTabs1 = named(new QTabWidget(this), "SSActiveTabs1");
+    place(SSActiveTabs1, {120, 120, 4575, 2055});
+    createGeneralPage();
+    createCleansePage();
+    createSkinPage();
+    createDisplayPage();
+
+    Command1 = named(new QPushButton(QStringLiteral("&OK"), this), "Command1");
+    Command2 = named(new QPushButton(QStringLiteral("&Cancel"), this), "Command2");
+    place({
+        {Command1, {2640, 2280, 975, 330}},
+        {Command2, {3720, 2280, 975, 330}},
+    });
+    setEscapeButton(Command2);
+
+    connect(Command1, &QPushButton::clicked, this, &frmOptions::ok);
+    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Check4, &QCheckBox::toggled, this, &frmOptions::useSkinsClicked);
+    connect(Label7, &LinkLabel::clicked, this, &frmOptions::changeSkin);
+
+    // Opening; each step that fails is skipped.
+    readSkin();
+    readFont();
+    readOptions();
+}
+
+QWidget *frmOptions::addPage(const char *name, const QString &caption)
+{
+    auto *page = named(new QWidget(SSActiveTabs1), name);
+    // The pages' controls keep the forms' own font.
+    page->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    SSActiveTabs1->addTab(page, caption);
+    return page;
+}
+
+void frmOptions::createGeneralPage()
+{
+    SSActiveTabPanel1 = addPage("SSActiveTabPanel1", QStringLiteral("General"));
+    QWidget *page = SSActiveTabPanel1;
+    Check1 = named(new QCheckBox(QStringLiteral("Launch when Windows starts"), page), "Check1");
+    Check2 = named(new QCheckBox(QStringLiteral("Load text from Clipboard on Start Up"), page),
+                   "Check2");
+    Check3 = named(new QCheckBox(QStringLiteral("Auto Copy to Clipboard after Cleansing"), page),
+                   "Check3");
+    Check5 =
+        named(new QCheckBox(QStringLiteral("Make character replacements case sensitive"), page),
+              "Check5");
+    place({
+        {Check1, {120, 120, 3855, 255}},
+        {Check2, {120, 600, 3855, 255}},
+        {Check3, {120, 960, 3855, 255}},
+        {Check5, {120, 1320, 3855, 255}},
+    });
+}
+
+void frmOptions::createCleansePage()
+{
+    SSActiveTabPanel5 = addPage("SSActiveTabPanel5", QStringLiteral("Cleanse"));
+    QWidget *page = SSActiveTabPanel5;
+    chkReflow =
+        named(new QCheckBox(QStringLiteral("Reflow Text (un-wrap and fix line breaks)"), page),
+              "chkReflow");
+    chkDouble = named(new QCheckBox(QStringLiteral("Remove Double Spaces"), page), "chkDouble");
+    Label8 = named(new QLabel(QStringLiteral("These options are also available directly on the "
+                                             "Option menu on the main Tidewell screen"),
+                              page),
+                   "Label8");
+    Label8->setWordWrap(true);
+    place({
+        {chkReflow, {120, 120, 3735, 255}},
+        {chkDouble, {120, 420, 3735, 255}},
+        {Label8, {120, 1080, 4215, 495}},
+    });
+}
+
+void frmOptions::createSkinPage()
+{
+    SSActiveTabPanel2 = addPage("SSActiveTabPanel2", QStringLiteral("Skin"));
+    QWidget *page = SSActiveTabPanel2;
+    Check4 = named(new QCheckBox(QStringLiteral("Use Interface Skins"), page), "Check4");
+    Label4 = named(new QLabel(QStringLiteral("Current Skin:"), page), "Label4");
+    Label5 = named(new QLabel(page), "Label5");
+    Label5->setTextFormat(Qt::PlainText);
+    Label7 = named(new LinkLabel(QStringLiteral("[change]"), page), "Label7");
+    Label7->setToolTip(QStringLiteral("Select a new skin"));
+    place({
+        {Check4, {120, 120, 3975, 255}},
+        {Label4, {480, 480, 3975, 255}},
+        {Label5, {480, 720, 3855, 255}},
+        {Label7, {480, 1080, 0, 0}},
+    });
+}
+
+void frmOptions::createDisplayPage()
+{
+    SSActiveTabPanel3 = addPage("SSActiveTabPanel3", QStringLiteral("Display"));
+    QWidget *page = SSActiveTabPanel3;
+    Label1 = named(new QLabel(QStringLiteral("Please choose the Font you would like to use for "
+                                             "viewing and editing message text"),
+                              page),
+                   "Label1");
+    Label1->setWordWrap(true);
+    Label2 = named(new QLabel(QStringLiteral("Font Name: "), page), "Label2");
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Combo1 = named(new QComboBox(page), "Combo1");
+    Label3 = named(new QLabel(QStringLiteral("Size: "), page), "Label3");
+    Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Combo2 = named(new QComboBox(page), "Combo2");
+    Label2->setBuddy(Combo1);
+    Label3->setBuddy(Combo2);
+    place({
+        {Label1, {120, 120, 4215, 615}},
+        {Label2, {120, 720, 1095, 255}},
+        {Combo1, {1320, 720, 2775, 315}},
+        {Label3, {120, 1200, 1095, 255}},
+        {Combo2, {1320, 1200, 975, 315}},
+    });
+}
+
+QString frmOptions::skinFile() const
+{
+    return Label5->property("Tag").toString();
+}
+
+void frmOptions::showSkinFile(const QString &path)
+{
+    // The tool tip names the path shown now, never one shown before.
+    Label5->setToolTip(QString());
+    Label5->setText(api().CompactPathToFit(Label5, path, APIStuff::DT_PATH_ELLIPSIS));
+}
+
+void frmOptions::readSkin()
+{
+    Settings settings(services().store);
+    skipOnFailure(
+        [&] { Check4->setChecked(settings.number(Catalogue::DisableSkin).value_or(0) == 0); });
+    skipOnFailure([&] {
+        const QString file = ChooseSkinFile(settings, programFolder());
+        if (file.isEmpty())
+            return;
+        if (Check4->isChecked())
+            skipOnFailure([&] { Skin1->LoadSkin(file); });
+        Label5->setProperty("Tag", file);
+    });
+    skipOnFailure([&] { showSkinFile(skinFile()); });
+    if (Check4->isChecked())
+        skipOnFailure([&] { Skin1->ApplySkin(this); });
+}
+
+void frmOptions::readFont()
+{
+    skipOnFailure([&] { LoadFontList(Combo1); });
+    const QFont font = main().documentFont();
+    skipOnFailure([&] {
+        // Names compare without regard to case; no match leaves no name chosen.
+        Combo1->setCurrentIndex(Combo1->findText(font.family(), Qt::MatchFixedString));
+    });
+    skipOnFailure([&] {
+        Combo2->addItems(fontSizes());
+        Combo2->setCurrentIndex(0);
+        // Whole points, a half to the even number (nearbyint's default rounding).
+        const auto points = static_cast<int>(std::nearbyint(font.pointSizeF()));
+        const int found = Combo2->findText(QString::number(points), Qt::MatchExactly);
+        if (found >= 0)
+            Combo2->setCurrentIndex(found);
+    });
+}
+
+void frmOptions::readOptions()
+{
+    Check1->setChecked(gAutoStart != 0);
+    Check2->setChecked(gAutoLoad != 0);
+    Check3->setChecked(gAutoCopy != 0);
+    Check5->setChecked(gCaseSensitive != 0);
+    chkReflow->setChecked(main().isChecked(MainWindowAccess::Mark::ReflowText));
+    chkDouble->setChecked(main().isChecked(MainWindowAccess::Mark::RemoveDoubleSpaces));
+    useSkinsClicked();
+}
+
+void frmOptions::useSkinsClicked()
+{
+    // Only the labels follow; no skin is loaded or taken away here.
+    Label4->setEnabled(Check4->isChecked());
+    Label5->setEnabled(Label4->isEnabled());
+    Label7->setEnabled(Label4->isEnabled());
+}
+
+void frmOptions::applyToMainWindow(const QString &path)
+{
+    main().UnhookWindow();
+    // The hook goes back whatever happens: without it the window would lose
+    // its smallest size and its notification-area icon.
+    try {
+        main().mainSkin().LoadSkin(path);
+        main().mainSkin().ApplySkin(main().mainWindow());
+        main().showSkinLabels(true);
+    } catch (...) {
+        main().HookWindow();
+        throw;
+    }
+    main().HookWindow();
+}
+
+void frmOptions::changeSkin()
+{
+    if (!Label7->isEnabled())
+        return;
+
+    CommonDialog &box = services().commonDialog;
+    box.InitDir = programFolder() + QStringLiteral("/skins");
+    box.DialogTitle = QStringLiteral("Select a new skin");
+    box.FileName = QString();
+    box.Filter = QStringLiteral("Skins|*.skn");
+    box.FilterIndex = 1;
+    box.Flags = kSkinBoxFlags;
+    box.CancelError = true;
+    // Cancelled, or the box failed: nothing has changed, nothing to say.
+    bool chosen = false;
+    skipOnFailure([&] { chosen = box.ShowOpen(this); });
+    if (!chosen)
+        return;
+    const QString path = box.FileName;
+
+    // A skin that cannot be loaded is not taken: the label goes back to the
+    // skin in use, so that OK never stores a file that failed.
+    const QString shownBefore = skinFile();
+    bool taken = false;
+    const std::optional<Failure> failure = runReportingFailure([&] {
+        showSkinFile(path);
+        Skin1->LoadSkin(path);
+        Skin1->ApplySkin(this);
+        taken = true;
+        applyToMainWindow(path);
+    });
+    if (!failure)
+        return;
+    if (!taken)
+        skipOnFailure([&] { showSkinFile(shownBefore); });
+    services().messages.showMessage(MessageIcon::Warning,
+                                    failureText(QStringLiteral("Open Skin Error: "), *failure));
+}
+
+void frmOptions::ok()
+{
+    // Each step that fails is skipped.
+    if (!Combo1->currentText().isEmpty()) {
+        skipOnFailure([&] {
+            QFont font = main().documentFont();
+            font.setFamily(Combo1->currentText());
+            font.setPointSize(Combo2->currentText().toInt());
+            main().setDocumentFont(font);
+        });
+    }
+
+    Settings settings(services().store);
+    skipOnFailure([&] { settings.write(Catalogue::Skin, skinFile()); });
+    skipOnFailure([&] { settings.write(Catalogue::DisableSkin, Check4->isChecked() ? 0 : 1); });
+
+    if (!Check4->isChecked()) {
+        // The skin showing stays until the next start.
+        services().messages.showMessage(
+            MessageIcon::Information,
+            QStringLiteral("Please close Tidewell and restart it to use it without the current "
+                           "skin."));
+    } else {
+        skipOnFailure([&] { applyToMainWindow(skinFile()); });
+    }
+
+    gAutoStart = Check1->isChecked() ? 1 : 0;
+    gAutoLoad = Check2->isChecked() ? 1 : 0;
+    gAutoCopy = Check3->isChecked() ? 1 : 0;
+    gCaseSensitive = Check5->isChecked() ? 1 : 0;
+
+    // The check marks only; the menu items' own handling does not run.
+    main().setChecked(MainWindowAccess::Mark::ReflowText, chkReflow->isChecked());
+    main().setChecked(MainWindowAccess::Mark::RemoveDoubleSpaces, chkDouble->isChecked());
+
+    close();
+}
+
+void frmOptions::closing()
+{
+    restoreStayOnTop();
+}

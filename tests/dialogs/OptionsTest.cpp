@@ -1,0 +1,315 @@
+// Setup Options: what it reads as it opens, OK's steps, "[change]" with the
+// file box and a skin that fails, skins switched off, the font lists.
+#include "DialogFixture.h"
+
+#include "FontFamilies.h"
+#include "LinkLabel.h"
+#include "SettingsGlobals.h"
+#include "Skin.h"
+#include "WindowHook.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTabWidget>
+
+namespace
+{
+
+class OptionsTest : public DialogTest
+{
+  protected:
+    void setDocumentFont(const QString &family, double points)
+    {
+        QFont font = window->documentFont();
+        font.setFamily(family);
+        font.setPointSizeF(points);
+        window->setDocumentFont(font);
+    }
+    static QString anInstalledFamily() { return fontFamilies().value(0); }
+};
+
+TEST_F(OptionsTest, OpensWithTheProgramsOptions)
+{
+    gAutoStart = 1;
+    gAutoLoad = 0;
+    gAutoCopy = 1;
+    gCaseSensitive = 1;
+    window->setChecked(MainWindowAccess::Mark::ReflowText, false);
+    window->setChecked(MainWindowAccess::Mark::RemoveDoubleSpaces, true);
+    ASSERT_FALSE(anInstalledFamily().isEmpty());
+    setDocumentFont(anInstalledFamily().toUpper(), 9.75);
+
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Tidewell Setup Options"));
+    const QStringList pages{QStringLiteral("General"), QStringLiteral("Cleanse"),
+                            QStringLiteral("Skin"), QStringLiteral("Display")};
+    ASSERT_EQ(dialog->SSActiveTabs1->count(), pages.size());
+    for (int i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(dialog->SSActiveTabs1->tabText(i), pages[i]);
+
+    EXPECT_TRUE(dialog->Check1->isChecked());
+    EXPECT_FALSE(dialog->Check2->isChecked());
+    EXPECT_TRUE(dialog->Check3->isChecked());
+    EXPECT_TRUE(dialog->Check5->isChecked());
+    EXPECT_FALSE(dialog->chkReflow->isChecked());
+    EXPECT_TRUE(dialog->chkDouble->isChecked());
+    // The name matches whatever its case; the size is the nearest in the list.
+    EXPECT_EQ(dialog->Combo1->currentText(), anInstalledFamily());
+    EXPECT_EQ(dialog->Combo2->currentText(), QStringLiteral("10"));
+    EXPECT_EQ(dialog->Combo2->count(), 7);
+}
+
+TEST_F(OptionsTest, FontSizeIsRoundedHalfToEvenOrStaysAtEight)
+{
+    const std::pair<double, const char *> cases[] = {
+        {8.25, "8"}, {9.75, "10"}, {12.5, "12"}, {13.5, "14"}, {11, "8"}, {18, "18"}, {20, "8"}};
+    for (const auto &[points, shown] : cases) {
+        setDocumentFont(anInstalledFamily(), points);
+        frmOptions *dialog = openOptions();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->Combo2->currentText(), QString::fromLatin1(shown)) << points;
+        dialog->close();
+        settle();
+    }
+}
+
+TEST_F(OptionsTest, AFontNotInTheListIsLeftAlone)
+{
+    setDocumentFont(QStringLiteral("No Such Family 4711"), 11);
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Combo1->currentIndex(), -1);
+    EXPECT_EQ(dialog->Combo1->currentText(), QString());
+    EXPECT_EQ(dialog->Combo2->currentText(), QStringLiteral("8"));
+
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    EXPECT_EQ(window->txtContent->font().family(), QStringLiteral("No Such Family 4711"));
+    EXPECT_DOUBLE_EQ(window->txtContent->font().pointSizeF(), 11);
+}
+
+TEST_F(OptionsTest, OkSetsTheFontOfBothBoxesWithTheListedSize)
+{
+    setDocumentFont(anInstalledFamily(), 11);
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->Combo1->currentText(), anInstalledFamily());
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    for (QPlainTextEdit *box : {static_cast<QPlainTextEdit *>(window->txtContent),
+                                static_cast<QPlainTextEdit *>(window->txtWrapped)}) {
+        EXPECT_EQ(box->font().family(), anInstalledFamily());
+        EXPECT_DOUBLE_EQ(box->font().pointSizeF(), 8) << "11 is not offered; 8 was shown";
+    }
+}
+
+TEST_F(OptionsTest, OkSetsTheGlobalsAndTheCheckMarksOnly)
+{
+    window->setChecked(MainWindowAccess::Mark::ReflowText, true);
+    window->setChecked(MainWindowAccess::Mark::RemoveDoubleSpaces, true);
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Check1->setChecked(true);
+    dialog->Check2->setChecked(true);
+    dialog->Check3->setChecked(true);
+    dialog->Check5->setChecked(true);
+    dialog->chkReflow->setChecked(false);
+    type(QStringLiteral("a  b"));
+
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    EXPECT_EQ(gAutoStart, 1);
+    EXPECT_EQ(gAutoLoad, 1);
+    EXPECT_EQ(gAutoCopy, 1);
+    EXPECT_EQ(gCaseSensitive, 1);
+    EXPECT_FALSE(window->mnuReflow->isChecked());
+    EXPECT_TRUE(window->mnuRemoveDoubleSpaces->isChecked());
+    EXPECT_EQ(text(), QStringLiteral("a  b")) << "no cleanse runs";
+    settle();
+    EXPECT_EQ(window->dialogs().options(), nullptr);
+    // Start at login is only stored when the main window closes.
+    EXPECT_EQ(stored("AutoStart").type, 0);
+}
+
+TEST_F(OptionsTest, EscIsCancelAndKeepsEverything)
+{
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Check3->setChecked(true);
+    dialog->chkDouble->setChecked(!window->mnuRemoveDoubleSpaces->isChecked());
+    const bool marked = window->mnuRemoveDoubleSpaces->isChecked();
+    dialog->Command1->setFocus();
+    pressIn(dialog, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible()) << "Enter does not press OK";
+    pressIn(dialog, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(window->dialogs().options(), nullptr);
+    EXPECT_EQ(gAutoCopy, 0);
+    EXPECT_EQ(window->mnuRemoveDoubleSpaces->isChecked(), marked);
+    EXPECT_EQ(stored("DisableSkin").text, QStringLiteral("1")) << "as it was";
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(OptionsTest, NoSkinAnywhereStoresAnEmptySkin)
+{
+    useSkin(QString());
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->Check4->isChecked());
+    EXPECT_EQ(dialog->Label5->text(), QString());
+    EXPECT_EQ(dialog->skinFile(), QString());
+    EXPECT_FALSE(dialog->Skin1->isLoaded());
+
+    log.entries.clear();
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    EXPECT_EQ(stored("Skin").type, cRegistry::RegSz);
+    EXPECT_EQ(stored("Skin").text, QString());
+    EXPECT_EQ(stored("DisableSkin").text, QStringLiteral("0"));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(window->isHooked()) << log.entries.join(u'|').toStdString();
+    EXPECT_FALSE(window->isSkinned());
+}
+
+TEST_F(OptionsTest, ALongSkinPathIsShortenedWithTheWholePathInItsToolTip)
+{
+    QString deep = folder.filePath(QStringLiteral("skins"));
+    for (int i = 0; i < 8; ++i)
+        deep += QStringLiteral("/a-rather-long-folder-name-%1").arg(i);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString file = deep + QStringLiteral("/winaqua.skn");
+    ASSERT_TRUE(QFile::copy(installSkin(QStringLiteral("winaqua.skn")), file));
+    useSkin(file);
+
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->skinFile(), file);
+    EXPECT_TRUE(dialog->Label5->text().contains(QStringLiteral("...")));
+    EXPECT_TRUE(dialog->Label5->text().endsWith(QStringLiteral("/winaqua.skn")));
+    EXPECT_LE(dialog->Label5->fontMetrics().horizontalAdvance(dialog->Label5->text()),
+              dialog->Label5->width());
+    EXPECT_EQ(dialog->Label5->toolTip(), file);
+}
+
+TEST_F(OptionsTest, SkinsOffShowTheRestartMessageOnEveryOk)
+{
+    // The fixture stores DisableSkin 1.
+    installSkin(QStringLiteral("winaqua.skn"));
+    for (int round = 1; round <= 2; ++round) {
+        frmOptions *dialog = openOptions();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->Check4->isChecked());
+        EXPECT_FALSE(dialog->Label4->isEnabled());
+        EXPECT_FALSE(dialog->Label5->isEnabled());
+        EXPECT_FALSE(dialog->Label7->isEnabled());
+        EXPECT_FALSE(dialog->Skin1->isLoaded());
+        // A disabled "[change]" does not react.
+        QTest::mouseClick(dialog->Label7, Qt::LeftButton);
+        dialog->changeSkin();
+        EXPECT_TRUE(commonDialog.shown.empty());
+
+        QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+        ASSERT_EQ(messages.shown.size(), static_cast<std::size_t>(round));
+        EXPECT_EQ(messages.shown.back().icon, MessageIcon::Information);
+        EXPECT_EQ(messages.shown.back().text,
+                  QStringLiteral("Please close Tidewell and restart it to use it without the "
+                                 "current skin."));
+        EXPECT_EQ(stored("DisableSkin").text, QStringLiteral("1"));
+        settle();
+    }
+}
+
+TEST_F(OptionsTest, UseInterfaceSkinsOnlySwitchesTheLabels)
+{
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SSActiveTabs1->setCurrentWidget(dialog->SSActiveTabPanel2);
+    const QPoint box(6, dialog->Check4->height() / 2);
+    QTest::mouseClick(dialog->Check4, Qt::LeftButton, Qt::NoModifier, box);
+    EXPECT_TRUE(dialog->Check4->isChecked());
+    EXPECT_TRUE(dialog->Label4->isEnabled());
+    EXPECT_TRUE(dialog->Label5->isEnabled());
+    EXPECT_TRUE(dialog->Label7->isEnabled());
+    EXPECT_FALSE(dialog->Skin1->isLoaded()) << "no skin is loaded here";
+    QTest::mouseClick(dialog->Check4, Qt::LeftButton, Qt::NoModifier, box);
+    EXPECT_FALSE(dialog->Label7->isEnabled());
+}
+
+TEST_F(OptionsTest, ChangeShowsTheSkinAtOnceAndCancelKeepsTheStoredOne)
+{
+    const QString aqua = installSkin(QStringLiteral("winaqua.skn"));
+    const QString midnight = installSkin(QStringLiteral("midnight.skn"));
+    useSkin(aqua);
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->skinFile(), aqua);
+
+    commonDialog.answer = midnight;
+    log.entries.clear();
+    QTest::mouseClick(dialog->Label7, Qt::LeftButton);
+    ASSERT_EQ(commonDialog.shown.size(), 1u);
+    const FakeCommonDialog::Shown &box = commonDialog.shown[0];
+    EXPECT_EQ(box.box, CommonDialog::Box::Open);
+    EXPECT_EQ(box.InitDir, folder.path() + QStringLiteral("/skins"));
+    EXPECT_EQ(box.DialogTitle, QStringLiteral("Select a new skin"));
+    EXPECT_EQ(box.FileName, QString());
+    EXPECT_EQ(box.Filter, QStringLiteral("Skins|*.skn"));
+    EXPECT_EQ(box.FilterIndex, 1);
+    EXPECT_EQ(box.Flags, 0x81804u);
+    EXPECT_TRUE(box.CancelError);
+
+    const QColor night(0x1f, 0x24, 0x30);
+    EXPECT_EQ(dialog->skinFile(), midnight);
+    EXPECT_EQ(dialog->palette().color(QPalette::Window), night);
+    EXPECT_EQ(window->palette().color(QPalette::Window), night);
+    EXPECT_TRUE(window->isSkinned());
+    EXPECT_EQ(log.entries, (QStringList{QStringLiteral("open box"), QStringLiteral("unhooked"),
+                                        QStringLiteral("hooked")}));
+    EXPECT_TRUE(messages.shown.empty());
+
+    QTest::mouseClick(dialog->Command2, Qt::LeftButton);
+    EXPECT_EQ(stored("Skin").text, aqua) << "only OK stores it";
+    EXPECT_EQ(window->palette().color(QPalette::Window), night) << "kept for this run";
+}
+
+TEST_F(OptionsTest, CancellingTheFileBoxChangesNothing)
+{
+    const QString aqua = installSkin(QStringLiteral("winaqua.skn"));
+    useSkin(aqua);
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    commonDialog.answer.reset();
+    log.entries.clear();
+    QTest::mouseClick(dialog->Label7, Qt::LeftButton);
+    EXPECT_EQ(log.entries, QStringList{QStringLiteral("open box")});
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(dialog->skinFile(), aqua);
+}
+
+TEST_F(OptionsTest, ASkinThatFailsIsReportedAndNotTaken)
+{
+    const QString aqua = installSkin(QStringLiteral("winaqua.skn"));
+    useSkin(aqua);
+    const QString broken = folder.filePath(QStringLiteral("skins/broken.skn"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[skin]\nname = Broken\n");
+    }
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    const QString shownBefore = dialog->Label5->text();
+
+    commonDialog.answer = broken;
+    QTest::mouseClick(dialog->Label7, Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Open Skin Error: Skin file \"")))
+        << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(messages.shown[0].text.endsWith(QStringLiteral(" - 380")));
+    EXPECT_EQ(dialog->skinFile(), aqua);
+    EXPECT_EQ(dialog->Label5->text(), shownBefore);
+    EXPECT_TRUE(window->isHooked());
+
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    EXPECT_EQ(stored("Skin").text, aqua);
+}
+
+} // namespace

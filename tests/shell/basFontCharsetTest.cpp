@@ -1,0 +1,25 @@
+// LoadFontList: the installed families into a drop-down list, once each.
+#include "basFontCharset.h"
+
+#include "FontFamilies.h"
+
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(LoadFontList, FillsTheListOnceEvenWhenCalledTwice)
+{
+    QComboBox list;
+    list.addItem(QStringLiteral("left over"));
+    LoadFontList(&list);
+    LoadFontList(&list);
+    QStringList shown;
+    for (int i = 0; i < list.count(); ++i)
+        shown << list.itemText(i);
+    EXPECT_EQ(shown, fontFamilies());
+}
+
+} // namespace
