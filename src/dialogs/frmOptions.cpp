@@ -48,6 +48,7 @@ frmOptions::frmOptions(const DialogContext &context)
     createCleansePage();
     createSkinPage();
     createDisplayPage();
+    createMailPage();
 
     Command1 = named(new QPushButton(QStringLiteral("&OK"), this), "Command1");
     Command2 = named(new QPushButton(QStringLiteral("&Cancel"), this), "Command2");
@@ -161,6 +162,32 @@ void frmOptions::createDisplayPage()
     });
 }
 
+// Beyond the four first pages: the mail options, each also on the Options menu.
+void frmOptions::createMailPage()
+{
+    mailPage = addPage("mailPage", QStringLiteral("Mail"));
+    chkQuoteMarkersOnly = named(
+        new QCheckBox(QStringLiteral("Quote Markers Only (remove only at line starts)"), mailPage),
+        "chkQuoteMarkersOnly");
+    chkKeepBlankLines = named(
+        new QCheckBox(QStringLiteral("Keep Paragraph Breaks (never join blank lines)"), mailPage),
+        "chkKeepBlankLines");
+    chkKeepShortLines =
+        named(new QCheckBox(QStringLiteral("Keep Short Lines (join only wrapped lines)"), mailPage),
+              "chkKeepShortLines");
+    lblMail = named(new QLabel(QStringLiteral("These options are also available directly on the "
+                                              "Option menu on the main Tidewell screen"),
+                               mailPage),
+                    "lblMail");
+    lblMail->setWordWrap(true);
+    place({
+        {chkQuoteMarkersOnly, {120, 120, 4215, 255}},
+        {chkKeepBlankLines, {120, 420, 4215, 255}},
+        {chkKeepShortLines, {120, 720, 4215, 255}},
+        {lblMail, {120, 1080, 4215, 495}},
+    });
+}
+
 QString frmOptions::skinFile() const
 {
     return Label5->property("Tag").toString();
@@ -218,6 +245,9 @@ void frmOptions::readOptions()
     Check5->setChecked(gCaseSensitive != 0);
     chkReflow->setChecked(main().isChecked(MainWindowAccess::Mark::ReflowText));
     chkDouble->setChecked(main().isChecked(MainWindowAccess::Mark::RemoveDoubleSpaces));
+    chkQuoteMarkersOnly->setChecked(main().isChecked(MainWindowAccess::Mark::QuoteMarkersOnly));
+    chkKeepBlankLines->setChecked(main().isChecked(MainWindowAccess::Mark::KeepBlankLines));
+    chkKeepShortLines->setChecked(main().isChecked(MainWindowAccess::Mark::KeepShortLines));
     useSkinsClicked();
 }
 
@@ -318,6 +348,9 @@ void frmOptions::ok()
     // The check marks only; the menu items' own handling does not run.
     main().setChecked(MainWindowAccess::Mark::ReflowText, chkReflow->isChecked());
     main().setChecked(MainWindowAccess::Mark::RemoveDoubleSpaces, chkDouble->isChecked());
+    main().setChecked(MainWindowAccess::Mark::QuoteMarkersOnly, chkQuoteMarkersOnly->isChecked());
+    main().setChecked(MainWindowAccess::Mark::KeepBlankLines, chkKeepBlankLines->isChecked());
+    main().setChecked(MainWindowAccess::Mark::KeepShortLines, chkKeepShortLines->isChecked());
 
     close();
 }

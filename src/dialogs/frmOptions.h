@@ -1,5 +1,5 @@
 // Setup Options: the program's options on one tabbed window (General,
-// Cleanse, Skin, Display). It reads them as it opens and applies them on OK;
+// Cleanse, Skin, Display, Mail). It reads them as it opens and applies them on OK;
 // only the two skin values are stored here, the rest when the main window
 // closes. A skin chosen with "[change]" shows at once on both windows.
 //
@@ -31,7 +31,7 @@ class frmOptions : public OwnedDialog
 
     // OK: the font (when a family is chosen), the two skin values stored and
     // the skin shown on the main window (or the restart message when skins are
-    // off), the settings globals, the two cleansing check marks; then closes.
+    // off), the settings globals, the cleansing and mail check marks; then closes.
     void ok();
     // "[change]": a skin file chosen in the file box, shown at once on the
     // dialog and the main window.
@@ -62,6 +62,12 @@ class frmOptions : public OwnedDialog
     QComboBox *Combo1 = nullptr; // font family
     QLabel *Label3 = nullptr;
     QComboBox *Combo2 = nullptr; // font size
+    // Mail: the Options menu's three options for real mail
+    QWidget *mailPage = nullptr;
+    QCheckBox *chkQuoteMarkersOnly = nullptr;
+    QCheckBox *chkKeepBlankLines = nullptr;
+    QCheckBox *chkKeepShortLines = nullptr;
+    QLabel *lblMail = nullptr;
 
     QPushButton *Command1 = nullptr; // OK
     QPushButton *Command2 = nullptr; // Cancel
@@ -75,6 +81,7 @@ class frmOptions : public OwnedDialog
     void createCleansePage();
     void createSkinPage();
     void createDisplayPage();
+    void createMailPage();
 
     void readSkin();
     void readFont();
