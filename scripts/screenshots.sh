@@ -2,7 +2,7 @@
 # Saves pictures of the main window and of each dialog under Xvfb, unskinned
 # and in each shipped skin, into <build>/screenshots/<window>-<skin>.png
 # (main, case, paragraph, options-general, options-cleanse, options-skin,
-# options-display, about), and a few with the keyboard focus on a check box or
+# options-display, options-mail, about), and a few with the keyboard focus on a check box or
 # a button (<window>-focus-<skin>.png).
 #
 #   scripts/screenshots.sh            uses ./build (configures and builds it if needed)
@@ -50,7 +50,7 @@ every_window() { # <skin file, or "none"> <name>
   shoot "$1" "$out/case-$2.png" mnuFixCharCase
   shoot "$1" "$out/paragraph-$2.png" mnuParagraph
   page=0
-  for tab in general cleanse skin display; do
+  for tab in general cleanse skin display mail; do
     shoot "$1" "$out/options-$tab-$2.png" mnuFont $page
     page=$((page + 1))
   done
