@@ -245,13 +245,16 @@ std::size_t FinishCleanse(std::u16string &text, const CleanseOptions &options, b
     rules.keepBlankLines = options.KeepBlankLines;
     std::vector<std::size_t> stays;
     if (reflow && shortLines != nullptr) {
-        FindStayingBreaks(text, shortLines->width, shortLines->lines, stays);
+        if (shortLines->decided)
+            stays = std::move(shortLines->stays);
+        else
+            FindStayingBreaks(text, shortLines->width, shortLines->lines, stays);
         rules.stays = &stays;
     }
-    // Room for the line breaks of ordinary text: where there are more, they
-    // are sought instead.
+    // Room for the line breaks of ordinary text, and for those Keep Short
+    // Lines keeps: where there are more, they are sought instead.
     std::vector<std::size_t> breaks;
-    breaks.reserve(text.size() / 64 + 16);
+    breaks.reserve(text.size() / 64 + 16 + stays.size());
     const std::size_t start =
         reflow ? ReflowAtEnd(text, mayHoldTokens, edges.following, &breaks, rules) : 0;
     if (reflow && !mayHoldTokens && breaks.size() < breaks.capacity()) {
@@ -468,10 +471,16 @@ std::u16string CleanseTextWithin(std::u16string_view input, const CleanseOptions
     // The wrap width is the text's as stages 1 to 7 leave it.
     std::optional<ShortLinesPass> shortLines;
     if (options.Reflow && options.KeepShortLines) {
-        WrapSurvey survey;
-        survey.Take(text);
         shortLines.emplace();
-        shortLines->width = survey.Width();
+        if (options.ReplaceEnabled) {
+            WrapSurvey survey;
+            survey.Take(text);
+            shortLines->width = survey.Width();
+        } else {
+            // The reflow gets this very text.
+            FindStayingBreaksOfWhole(text, shortLines->stays);
+            shortLines->decided = true;
+        }
     }
     if (options.ReplaceEnabled) {
         Replace(text, options.ReplaceCharacter, options.WithCharacter, options.CaseSensitive,

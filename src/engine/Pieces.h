@@ -8,6 +8,7 @@
 #include "TextScan.h"
 
 #include <string>
+#include <vector>
 
 namespace engine
 {
@@ -17,6 +18,10 @@ namespace engine
 struct ShortLinesPass {
     std::size_t width = kNoWrapWidth;
     LineState lines;
+    // A whole text whose staying breaks were found with its width: taken as
+    // they are.
+    bool decided = false;
+    std::vector<std::size_t> stays;
 };
 
 // CleanseText without its stage 1 (done before, over the text as it arrives)

@@ -52,11 +52,21 @@ bool HasPrefix(const char16_t *s, std::size_t n, std::size_t at, std::u16string_
 // Whether the line at s[at] opens a block kept as it is: the signature
 // separator "--" (a "-- " line once its space is gone), or the first line of a
 // patch ("diff ...", "@@ ..."). The line ends at a CR LF or at the piece's end.
-bool OpensBlock(const char16_t *s, std::size_t n, std::size_t at)
+// Asked of every line, so most lines are ruled out by their first unit.
+inline bool OpensBlock(const char16_t *s, std::size_t n, std::size_t at)
 {
-    if (HasPrefix(s, n, at, u"--"))
-        return at + 2 == n || HasPrefix(s, n, at + 2, u"\r\n");
-    return HasPrefix(s, n, at, u"diff ") || HasPrefix(s, n, at, u"@@ ");
+    if (at >= n)
+        return false;
+    switch (s[at]) {
+    case u'-':
+        return HasPrefix(s, n, at, u"--") && (at + 2 == n || HasPrefix(s, n, at + 2, u"\r\n"));
+    case u'd':
+        return HasPrefix(s, n, at, u"diff ");
+    case u'@':
+        return HasPrefix(s, n, at, u"@@ ");
+    default:
+        return false;
+    }
 }
 
 // Calls onBreak(at, length, nextWord, open) for each line break of piece, in
@@ -81,7 +91,7 @@ void WalkLineBreaks(std::u16string_view piece, LineState &state, OnBreak onBreak
         std::size_t end = next;
         while (end < n && s[end] != u' ' && !(s[end] == CR && end + 1 < n && s[end + 1] == LF))
             ++end;
-        const bool nextEmpty = next == n || HasPrefix(s, n, next, u"\r\n");
+        const bool nextEmpty = next == n || (s[next] == CR && next + 1 < n && s[next + 1] == LF);
         const bool nextOpens = OpensBlock(s, n, next);
         const bool open =
             length > 0 && !nextEmpty && !inBlock && !nextOpens && !StartsItem(s + next, end - next);
@@ -98,27 +108,39 @@ void WalkLineBreaks(std::u16string_view piece, LineState &state, OnBreak onBreak
     state.lineOpensBlock = opens;
 }
 
+// A break stays unless it is open and the line before it was full: the next
+// line's first word would not have fitted on it within the width. A line more
+// than half as long again as the width was never wrapped at it.
+bool IsFull(std::size_t width, std::size_t length, std::size_t nextWord)
+{
+    return width != kNoWrapWidth && length + 1 + nextWord > width && 2 * length <= 3 * width;
+}
+
 } // namespace
 
 WrapSurvey::WrapSurvey() : changes_(kWidestWrap - kNarrowestWrap + 2, 0) {}
 
-// A break after a line of length units, before a first word of nextWord units,
-// is what such a wrapper makes at the widths from length up to length +
-// nextWord: the line fits, the word would not have.
 void WrapSurvey::Take(std::u16string_view piece)
 {
     WalkLineBreaks(piece, state_,
                    [this](std::size_t, std::size_t length, std::size_t nextWord, bool open) {
-                       if (!open)
-                           return;
-                       const std::size_t from = std::max(length, kNarrowestWrap);
-                       const std::size_t to = std::min(length + nextWord, kWidestWrap);
-                       if (from > to)
-                           return;
-                       ++changes_[from - kNarrowestWrap];
-                       --changes_[to + 1 - kNarrowestWrap];
-                       ++explained_;
+                       if (open)
+                           TakeOpenBreak(length, nextWord);
                    });
+}
+
+// A break after a line of length units, before a first word of nextWord units,
+// is what such a wrapper makes at the widths from length up to length +
+// nextWord: the line fits, the word would not have.
+void WrapSurvey::TakeOpenBreak(std::size_t length, std::size_t nextWord)
+{
+    const std::size_t from = std::max(length, kNarrowestWrap);
+    const std::size_t to = std::min(length + nextWord, kWidestWrap);
+    if (from > to)
+        return;
+    ++changes_[from - kNarrowestWrap];
+    --changes_[to + 1 - kNarrowestWrap];
+    ++explained_;
 }
 
 // The peak is the narrowest width that explains the most breaks; the width
@@ -146,19 +168,51 @@ std::size_t WrapSurvey::Width() const
     return kNarrowestWrap + width;
 }
 
-// A break stays unless it is open and the line before it was full: the next
-// line's first word would not have fitted on it within the width. A line more
-// than half as long again as the width was never wrapped at it.
 void FindStayingBreaks(std::u16string_view piece, std::size_t width, LineState &state,
                        std::vector<std::size_t> &stays)
 {
     WalkLineBreaks(piece, state,
                    [&](std::size_t at, std::size_t length, std::size_t nextWord, bool open) {
-                       const bool full = width != kNoWrapWidth && length + 1 + nextWord > width &&
-                                         2 * length <= 3 * width;
-                       if (!open || !full)
+                       if (!open || !IsFull(width, length, nextWord))
                            stays.push_back(at);
                    });
+}
+
+// One walk: the open breaks are noted with what decides them, and decided once
+// the width is known.
+void FindStayingBreaksOfWhole(std::u16string_view text, std::vector<std::size_t> &stays)
+{
+    struct OpenBreak {
+        std::size_t at;
+        std::size_t length;
+        std::size_t nextWord;
+    };
+    std::vector<OpenBreak> open;
+    std::vector<std::size_t> closed;
+    // Room for the line breaks of ordinary text, as the reflow makes.
+    open.reserve(text.size() / 64 + 16);
+    WrapSurvey survey;
+    LineState state;
+    WalkLineBreaks(text, state,
+                   [&](std::size_t at, std::size_t length, std::size_t nextWord, bool isOpen) {
+                       if (!isOpen) {
+                           closed.push_back(at);
+                           return;
+                       }
+                       open.push_back({at, length, nextWord});
+                       survey.TakeOpenBreak(length, nextWord);
+                   });
+    const std::size_t width = survey.Width();
+    stays.reserve(closed.size() + open.size());
+    auto c = closed.begin();
+    for (const OpenBreak &b : open) {
+        if (IsFull(width, b.length, b.nextWord))
+            continue;
+        for (; c != closed.end() && *c < b.at; ++c)
+            stays.push_back(*c);
+        stays.push_back(b.at);
+    }
+    stays.insert(stays.end(), c, closed.end());
 }
 
 } // namespace engine

@@ -45,6 +45,8 @@ class WrapSurvey
 
     // The next piece of the text as stages 1 to 7 leave it.
     void Take(std::u16string_view piece);
+    // One open line break, found by a walk of one's own.
+    void TakeOpenBreak(std::size_t length, std::size_t nextWord);
     // The width, or kNoWrapWidth: no open line break could have been made by
     // such a wrapper, or more than one could and no two agree on a width.
     std::size_t Width() const;
@@ -61,5 +63,9 @@ class WrapSurvey
 // the reflow gets (or a piece of it), that Keep Short Lines keeps, in order.
 void FindStayingBreaks(std::u16string_view piece, std::size_t width, LineState &state,
                        std::vector<std::size_t> &stays);
+
+// Both halves in one walk, for a whole text that the reflow gets as it was
+// surveyed (no replacement between): the width, then the breaks that stay.
+void FindStayingBreaksOfWhole(std::u16string_view text, std::vector<std::size_t> &stays);
 
 } // namespace engine
