@@ -243,18 +243,21 @@ std::size_t FinishCleanse(std::u16string &text, const CleanseOptions &options, b
         return 0;
     JoinRules rules;
     rules.keepBlankLines = options.KeepBlankLines;
-    std::vector<std::size_t> stays;
+    std::vector<bool> stays;
+    std::size_t kept = 0;
     if (reflow && shortLines != nullptr) {
-        if (shortLines->decided)
+        if (shortLines->decided) {
             stays = std::move(shortLines->stays);
-        else
-            FindStayingBreaks(text, shortLines->width, shortLines->lines, stays);
+            kept = shortLines->kept;
+        } else {
+            kept = FindStayingBreaks(text, shortLines->width, shortLines->lines, stays);
+        }
         rules.stays = &stays;
     }
     // Room for the line breaks of ordinary text, and for those Keep Short
-    // Lines keeps: where there are more, they are sought instead.
+    // Lines keeps in mail: where there are more, they are sought instead.
     std::vector<std::size_t> breaks;
-    breaks.reserve(text.size() / 64 + 16 + stays.size());
+    breaks.reserve(text.size() / 64 + 16 + std::min(kept, text.size() / 64));
     const std::size_t start =
         reflow ? ReflowAtEnd(text, mayHoldTokens, edges.following, &breaks, rules) : 0;
     if (reflow && !mayHoldTokens && breaks.size() < breaks.capacity()) {
@@ -478,7 +481,7 @@ std::u16string CleanseTextWithin(std::u16string_view input, const CleanseOptions
             shortLines->width = survey.Width();
         } else {
             // The reflow gets this very text.
-            FindStayingBreaksOfWhole(text, shortLines->stays);
+            shortLines->kept = FindStayingBreaksOfWhole(text, shortLines->stays);
             shortLines->decided = true;
         }
     }

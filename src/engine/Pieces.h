@@ -21,7 +21,8 @@ struct ShortLinesPass {
     // A whole text whose staying breaks were found with its width: taken as
     // they are.
     bool decided = false;
-    std::vector<std::size_t> stays;
+    std::vector<bool> stays;
+    std::size_t kept = 0;
 };
 
 // CleanseText without its stage 1 (done before, over the text as it arrives)

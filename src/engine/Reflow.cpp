@@ -47,8 +47,7 @@ void RestoreParagraphEnds(char16_t *s, std::size_t length)
 // A piece of a longer text is followed by units that no join changes; the
 // tests read them, and count them among the characters after a CR.
 //
-// The rules' staying breaks are read from the last as the scan meets them. A
-// blank line is seen in the units around a CR: the line before it is empty
+// A blank line is seen in the units around a CR: the line before it is empty
 // when a CR LF comes just before, and the line after it is empty when a CR LF
 // follows the pair (in the text built so far, where the empty line's own break
 // has stayed).
@@ -56,12 +55,6 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
                                   std::u16string_view following, std::vector<std::size_t> *kept,
                                   const JoinRules &rules)
 {
-    std::size_t staysLeft = rules.stays != nullptr ? rules.stays->size() : 0;
-    const auto stays = [&](std::size_t at) {
-        while (staysLeft > 0 && (*rules.stays)[staysLeft - 1] > at)
-            --staysLeft;
-        return staysLeft > 0 && (*rules.stays)[staysLeft - 1] == at;
-    };
     char16_t *s = text.data();
     const std::size_t n = text.size();
     std::size_t write = n; // s[write, n) is the text after the visited position
@@ -109,7 +102,7 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
         const bool ruled =
             pair && ((rules.keepBlankLines && ((c >= 2 && s[c - 1] == LF && s[c - 2] == CR) ||
                                                (second == CR && ahead(2) == LF))) ||
-                     (rules.stays != nullptr && stays(c)));
+                     (rules.stays != nullptr && (*rules.stays)[c]));
         if (c == 0 || IsSentenceEnd(s[c - 1]) || ruled ||
             (pair && (after <= 2 || second == u'>'))) {
             s[--write] = CR;

@@ -168,51 +168,58 @@ std::size_t WrapSurvey::Width() const
     return kNarrowestWrap + width;
 }
 
-void FindStayingBreaks(std::u16string_view piece, std::size_t width, LineState &state,
-                       std::vector<std::size_t> &stays)
+std::size_t FindStayingBreaks(std::u16string_view piece, std::size_t width, LineState &state,
+                              std::vector<bool> &stays)
 {
+    stays.assign(piece.size(), false);
+    std::size_t kept = 0;
     WalkLineBreaks(piece, state,
                    [&](std::size_t at, std::size_t length, std::size_t nextWord, bool open) {
-                       if (!open || !IsFull(width, length, nextWord))
-                           stays.push_back(at);
+                       if (!open || !IsFull(width, length, nextWord)) {
+                           stays[at] = true;
+                           ++kept;
+                       }
                    });
+    return kept;
 }
 
-// One walk: the open breaks are noted with what decides them, and decided once
-// the width is known.
-void FindStayingBreaksOfWhole(std::u16string_view text, std::vector<std::size_t> &stays)
+// One walk: a break that could be full at some width is noted with what
+// decides it, and decided once the width is known; every other one stays at
+// once. Those noted each follow a line that with the next word reaches the
+// narrowest width, so a text of short lines notes few.
+std::size_t FindStayingBreaksOfWhole(std::u16string_view text, std::vector<bool> &stays)
 {
     struct OpenBreak {
         std::size_t at;
         std::size_t length;
         std::size_t nextWord;
     };
-    std::vector<OpenBreak> open;
-    std::vector<std::size_t> closed;
+    std::vector<OpenBreak> undecided;
     // Room for the line breaks of ordinary text, as the reflow makes.
-    open.reserve(text.size() / 64 + 16);
+    undecided.reserve(text.size() / 64 + 16);
+    stays.assign(text.size(), false);
+    std::size_t kept = 0;
     WrapSurvey survey;
     LineState state;
-    WalkLineBreaks(text, state,
-                   [&](std::size_t at, std::size_t length, std::size_t nextWord, bool isOpen) {
-                       if (!isOpen) {
-                           closed.push_back(at);
-                           return;
-                       }
-                       open.push_back({at, length, nextWord});
-                       survey.TakeOpenBreak(length, nextWord);
-                   });
+    WalkLineBreaks(
+        text, state, [&](std::size_t at, std::size_t length, std::size_t nextWord, bool open) {
+            if (open)
+                survey.TakeOpenBreak(length, nextWord);
+            if (open && length + 1 + nextWord > kNarrowestWrap && 2 * length <= 3 * kWidestWrap) {
+                undecided.push_back({at, length, nextWord});
+            } else {
+                stays[at] = true;
+                ++kept;
+            }
+        });
     const std::size_t width = survey.Width();
-    stays.reserve(closed.size() + open.size());
-    auto c = closed.begin();
-    for (const OpenBreak &b : open) {
-        if (IsFull(width, b.length, b.nextWord))
-            continue;
-        for (; c != closed.end() && *c < b.at; ++c)
-            stays.push_back(*c);
-        stays.push_back(b.at);
+    for (const OpenBreak &b : undecided) {
+        if (!IsFull(width, b.length, b.nextWord)) {
+            stays[b.at] = true;
+            ++kept;
+        }
     }
-    stays.insert(stays.end(), c, closed.end());
+    return kept;
 }
 
 } // namespace engine

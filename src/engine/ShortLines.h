@@ -59,13 +59,14 @@ class WrapSurvey
     std::size_t explained_ = 0; // breaks explained at some width
 };
 
-// Appends to stays the places of the CRs of the line breaks of piece, the text
-// the reflow gets (or a piece of it), that Keep Short Lines keeps, in order.
-void FindStayingBreaks(std::u16string_view piece, std::size_t width, LineState &state,
-                       std::vector<std::size_t> &stays);
+// Sets stays to one mark for each unit of piece, the text the reflow gets (or
+// a piece of it), true at the CRs of the line breaks that Keep Short Lines
+// keeps; returns how many.
+std::size_t FindStayingBreaks(std::u16string_view piece, std::size_t width, LineState &state,
+                              std::vector<bool> &stays);
 
 // Both halves in one walk, for a whole text that the reflow gets as it was
 // surveyed (no replacement between): the width, then the breaks that stay.
-void FindStayingBreaksOfWhole(std::u16string_view text, std::vector<std::size_t> &stays);
+std::size_t FindStayingBreaksOfWhole(std::u16string_view text, std::vector<bool> &stays);
 
 } // namespace engine

@@ -367,9 +367,9 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edg
 struct JoinRules {
     // Neither line break around an empty line is joined.
     bool keepBlankLines = false;
-    // The places of the CRs of line breaks that stay, in order (positions in
-    // the text as the scan is given it).
-    const std::vector<std::size_t> *stays = nullptr;
+    // A mark for each unit of the text as the scan is given it: true at the CR
+    // of a line break that stays.
+    const std::vector<bool> *stays = nullptr;
 };
 
 // The backward join scan, in place: the result is text[start, end), start
