@@ -3,8 +3,9 @@
 // Sizes are mebibytes of the input's UTF-8 form (the hostile inputs are ASCII, so there it is
 // also the number of UTF-16 units); bytes_per_second counts the same bytes. Targets on a
 // Release build, on 10 MB of mail text: FormatParagraphs and ConvertCase Proper at 300 MiB/s or
-// more, CleanseText with first-run options aiming at 1 GB/s; and no hostile 10 MB input slower
-// than 0.52 s. Rates use CPU time: the engine is
+// more, CleanseText with first-run options aiming at 1 GB/s, and each of the three mail options
+// (docs/smart-cleansing.md) at most 1.5 times the first-run time; and no hostile 10 MB input
+// slower than 0.52 s. Rates use CPU time: the engine is
 // single-threaded, and on a shared machine wall time mostly measures the neighbours.
 #include "Engine.h"
 #include "MailText.h"
@@ -17,6 +18,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -34,6 +36,17 @@ CleanseOptions firstRunOptions()
     o.ReplaceEnabled = false;
     o.Reflow = true;
     o.CaseSensitive = false;
+    return o;
+}
+
+// First-run options with the mail options of `mail`: 'q' Quote Markers Only, 'b' Keep Blank
+// Lines, 's' Keep Short Lines.
+CleanseOptions mailOptions(std::string_view mail)
+{
+    CleanseOptions o = firstRunOptions();
+    o.QuoteMarkersOnly = mail.find('q') != std::string_view::npos;
+    o.KeepBlankLines = mail.find('b') != std::string_view::npos;
+    o.KeepShortLines = mail.find('s') != std::string_view::npos;
     return o;
 }
 
@@ -101,6 +114,13 @@ const std::u16string &input(const std::string &name)
         text = repeat(u"a.\r\n\r\n", n);
     else if (name == "> space")
         text = repeat(u"> ", n);
+    else if (name == "one long word")
+        text = repeat(u"a", n);
+    else if (name == "full lines") // 70 units and a word that would not fit, line after line
+        text =
+            repeat(u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa ab\r\n", n);
+    else if (name == "blank lines")
+        text = u"x" + repeat(u"\r\n\r\nx", n - 1);
     else
         throw std::invalid_argument("no such input: " + name);
     return cache.emplace(name, std::move(text)).first->second;
@@ -132,6 +152,10 @@ void registerAll()
 {
     for (const char *mail : {"mail 1MB", "mail 10MB"}) {
         registerCase("CleanseText first-run", mail, cleanse(firstRunOptions()));
+        registerCase("CleanseText + quote markers only", mail, cleanse(mailOptions("q")));
+        registerCase("CleanseText + keep blank lines", mail, cleanse(mailOptions("b")));
+        registerCase("CleanseText + keep short lines", mail, cleanse(mailOptions("s")));
+        registerCase("CleanseText + all three", mail, cleanse(mailOptions("qbs")));
         registerCase("CleanseText + CRLFCRLF->CRLF", mail, cleanse(replaceOptions()));
         registerCase("FormatParagraphs(1,2)", mail,
                      [](const std::u16string &t) { return FormatParagraphs(t, 1, 2); });
@@ -150,6 +174,11 @@ void registerAll()
         registerCase("hostile CleanseText first-run", h, cleanse(firstRunOptions()));
     for (const auto &h : hostile)
         registerCase("hostile CleanseText + CRLFCRLF->CRLF", h, cleanse(replaceOptions()));
+    std::vector<std::string> mailHostile = hostile;
+    for (const char *h : {"one long word", "full lines", "blank lines"})
+        mailHostile.emplace_back(h);
+    for (const auto &h : mailHostile)
+        registerCase("hostile CleanseText + all three", h, cleanse(mailOptions("qbs")));
     for (const char *h : {"a CR LF", "mail 10MB"})
         registerCase("hostile CleanseText + case-blind a->A", h, cleanse(caseBlindUpperOptions()));
     for (const char *h : {"#~2~#", "all tokens", "a CR LF", "spaces"})

@@ -8,7 +8,8 @@
 // in turn (A B A B ...) so that a machine that slows down slows all of them, and prints the
 // median wall time, CPU time (user + system) and peak memory (the child's maximum resident
 // size). The targets: `tidewell cleanse` at least 10 times as fast as `fmt -w 1000` on 10 MiB;
-// at least 500 MB/s (aiming at 1 GB/s) on 100 MiB; at most 16 MiB of memory on any size.
+// at least 500 MB/s (aiming at 1 GB/s) on 100 MiB; at most 16 MiB of memory on any size, with
+// `--smart` too.
 #include "MailText.h"
 
 #include <algorithm>
@@ -159,6 +160,9 @@ int main(int argc, char **argv)
     add("tidewell cleanse, 10 MiB", {TIDEWELL_PROGRAM, "cleanse"}, "mail10.txt");
     add("fmt -w 1000, 10 MiB (LF)", {"fmt", "-w", "1000"}, "mail10lf.txt");
     add("tidewell cleanse, 100 MiB", {TIDEWELL_PROGRAM, "cleanse"}, "mail100.txt");
+    // The options for real mail: the first pass also decodes the input for the wrap width.
+    add("cleanse --smart, 10 MiB", {TIDEWELL_PROGRAM, "cleanse", "--smart"}, "mail10.txt");
+    add("cleanse --smart, 100 MiB", {TIDEWELL_PROGRAM, "cleanse", "--smart"}, "mail100.txt");
     if (!before.empty()) {
         add("before: cleanse, 10 MiB", {before, "cleanse"}, "mail10.txt");
         add("before: cleanse, 100 MiB", {before, "cleanse"}, "mail100.txt");

@@ -10,6 +10,8 @@
 //   byte 3      an extra CaseMode value (signed), besides the four real modes
 //   byte 4      TextFilter's piece size: 1 + the byte modulo 64
 //   byte 5      the size of the parts TextFilter is given: 1 + the byte modulo 32
+//   byte 6      the mail options: bit 0 QuoteMarkersOnly, 1 KeepBlankLines, 2 KeepShortLines;
+//               bit 3 set: TextFilter gets no survey (and holds the text whole)
 //   then three short texts: RemoveCharacter, ReplaceCharacter, WithCharacter, each a length
 //   byte (modulo kMaxOptionSymbols + 1) and that many symbols
 //   the rest    the text, cut at kMaxTextUnits units so the slow reference keeps up
@@ -143,6 +145,7 @@ struct Case {
     CaseMode extraMode = CaseMode::Proper;
     std::size_t pieceUnits = 1;
     std::size_t partUnits = 1;
+    bool survey = true;
     std::u16string text;
     // The text for CleanseText: `text`, cut down when the replacement stage would be too slow.
     std::u16string cleanseText;
@@ -171,14 +174,16 @@ void report(const Case &c, const std::string &function, const std::string &expec
                  "options:  RemoveEnabled=%d RemoveCharacter=%s RemoveDoubleSpaces=%d\n"
                  "          ReplaceEnabled=%d ReplaceCharacter=%s WithCharacter=%s\n"
                  "          Reflow=%d CaseSensitive=%d\n"
+                 "          QuoteMarkersOnly=%d KeepBlankLines=%d KeepShortLines=%d\n"
                  "numbers:  blankLines=%d indent=%d extra CaseMode=%d\n"
                  "reference: %s\n"
                  "engine:    %s\n",
                  function.c_str(), literal(c.text).c_str(), literal(c.cleanseText).c_str(),
                  o.RemoveEnabled, literal(o.RemoveCharacter).c_str(), o.RemoveDoubleSpaces,
                  o.ReplaceEnabled, literal(o.ReplaceCharacter).c_str(),
-                 literal(o.WithCharacter).c_str(), o.Reflow, o.CaseSensitive, c.blankLines,
-                 c.indent, static_cast<int>(c.extraMode), expected.c_str(), actual.c_str());
+                 literal(o.WithCharacter).c_str(), o.Reflow, o.CaseSensitive, o.QuoteMarkersOnly,
+                 o.KeepBlankLines, o.KeepShortLines, c.blankLines, c.indent,
+                 static_cast<int>(c.extraMode), expected.c_str(), actual.c_str());
     std::fflush(stderr);
     __builtin_trap();
 }
@@ -296,6 +301,11 @@ Case decode(const std::uint8_t *data, std::size_t size)
     c.extraMode = static_cast<CaseMode>(static_cast<std::int8_t>(in.byte()));
     c.pieceUnits = 1 + in.byte() % 64;
     c.partUnits = 1 + in.byte() % 32;
+    const std::uint8_t mail = in.byte();
+    c.options.QuoteMarkersOnly = mail & 0x01;
+    c.options.KeepBlankLines = mail & 0x02;
+    c.options.KeepShortLines = mail & 0x04;
+    c.survey = !(mail & 0x08);
     c.options.RemoveCharacter = in.shortText(style);
     c.options.ReplaceCharacter = in.shortText(style);
     c.options.WithCharacter = in.shortText(style);
@@ -312,6 +322,9 @@ void checkStreamed(const Case &c, const FilterSpec &spec, const std::string &nam
     TextFilter filter(
         spec, [&streamed](std::u16string_view units) { streamed += units; }, c.pieceUnits);
     const std::u16string_view t = c.text;
+    if (filter.NeedsSurvey() && c.survey)
+        for (std::size_t at = 0; at < t.size(); at += c.partUnits)
+            filter.Survey(t.substr(at, c.partUnits));
     for (std::size_t at = 0; at < t.size(); at += c.partUnits)
         filter.Push(t.substr(at, c.partUnits));
     filter.Finish();

@@ -24,17 +24,28 @@ struct InputChanged {
 };
 
 // The first pass: the whole input checked, its facts gathered, nothing kept
-// (but what a source that cannot be read twice holds itself).
-InputFacts scanInput(ByteSource &in, bool raw, char *block)
+// (but what a source that cannot be read twice holds itself). A filter that
+// needs a survey of the whole text (Keep Short Lines' wrap width) is given the
+// text decoded.
+InputFacts scanInput(ByteSource &in, bool raw, char *block, TextFilter &filter)
 {
     InputFacts facts;
     Utf8Decoder checker(!raw);
+    std::unique_ptr<char16_t[]> units;
+    if (filter.NeedsSurvey())
+        units = std::make_unique_for_overwrite<char16_t[]>(Utf8Decoder::maxUnits(kReadBlock));
     while (!checker.failed()) {
         const std::size_t got = in.read(block, kReadBlock);
         if (got == 0)
             break;
         facts.bytes += got;
-        checker.check({block, got});
+        if (!units) {
+            checker.check({block, got});
+            continue;
+        }
+        const std::size_t n = checker.decode({block, got}, units.get());
+        if (!checker.failed())
+            filter.Survey({units.get(), n});
     }
     checker.finish();
     if (checker.failed())
@@ -86,17 +97,20 @@ int runFilter(const FilterSpec &spec, bool raw, ByteSource &in, ByteSink &out, s
         ByteSource &source = held ? *held : in;
         const auto block = std::make_unique_for_overwrite<char[]>(kReadBlock);
 
-        const InputFacts facts = scanInput(source, raw, block.get());
-        source.readAgain();
-        Utf8Encoder encoder(out, !raw && !facts.firstBreakCrLf);
+        // The encoder needs the first pass's facts; the filter gives nothing
+        // before the second.
+        std::optional<Utf8Encoder> encoder;
         TextFilter filter(
-            spec, [&encoder](std::u16string_view units) { encoder.write(units); }, pieceUnits);
+            spec, [&encoder](std::u16string_view units) { encoder->write(units); }, pieceUnits);
+        const InputFacts facts = scanInput(source, raw, block.get(), filter);
+        source.readAgain();
+        encoder.emplace(out, !raw && !facts.firstBreakCrLf);
         filter.Expect(facts.bytes); // a unit a byte, but for line breaks made CR LF
         filterInput(source, raw, facts, block.get(), filter);
         if (held)
             held->release(); // before a replacement takes the whole text in hand
         filter.Finish();
-        encoder.finish();
+        encoder->finish();
         return 0;
     } catch (const BadInput &bad) {
         err << "tidewell: input is not valid UTF-8 at byte " << bad.offset << "\n";

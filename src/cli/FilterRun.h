@@ -1,7 +1,8 @@
 // A text command of the command line from its input bytes to its output bytes:
-// a first pass checks the whole input before anything is written, a second
-// pass decodes it, runs it through the engine's TextFilter and writes the
-// result, all through small buffers.
+// a first pass checks the whole input before anything is written (and gives
+// the filter the survey it may need, such as Keep Short Lines' wrap width), a
+// second pass decodes it, runs it through the engine's TextFilter and writes
+// the result, all through small buffers.
 #pragma once
 
 #include "TextFilter.h"

@@ -43,7 +43,17 @@ constexpr std::string_view kCleanseHelp =
     "  --with TEXT          the replacement (default: nothing); needs --replace\n"
     "  --no-double-spaces   keep runs of spaces\n"
     "  --no-reflow          keep hard-wrapped lines as they are\n"
-    "  --case-sensitive     letter case counts in --remove and --replace\n";
+    "  --case-sensitive     letter case counts in --remove and --replace\n"
+    "\n"
+    "Smarter cleansing for real mail, each off unless asked for:\n"
+    "  --quote-markers-only delete the --remove text only where it quotes: at the start\n"
+    "                       of a line, after spaces, repeated (\"> > \", \">>\"); addresses\n"
+    "                       and arrows (<a@b.org>, x -> y) keep their \">\"\n"
+    "  --keep-blank-lines   never join across a blank line: paragraph breaks stay\n"
+    "  --keep-short-lines   join a line to the next only when the text shows it was\n"
+    "                       wrapped; greetings, sign-offs, list items, trailers, patches\n"
+    "                       and the signature after \"-- \" keep their line breaks\n"
+    "  --smart              all three\n";
 
 constexpr std::string_view kCaseHelp =
     "usage: tidewell case proper|proper-all|lower|upper [--raw] < in.txt > out.txt\n"
@@ -224,6 +234,10 @@ int runCleanse(std::span<const std::string> args, CommandIo &io)
         {"--no-double-spaces", false},
         {"--no-reflow", false},
         {"--case-sensitive", false},
+        {"--quote-markers-only", false},
+        {"--keep-blank-lines", false},
+        {"--keep-short-lines", false},
+        {"--smart", false},
         {"--raw", false},
     };
     static const std::string kHelp =
@@ -250,6 +264,10 @@ int runCleanse(std::span<const std::string> args, CommandIo &io)
     options.ReplaceEnabled = line.has("--replace");
     options.Reflow = !line.has("--no-reflow");
     options.CaseSensitive = line.has("--case-sensitive");
+    const bool smart = line.has("--smart");
+    options.QuoteMarkersOnly = smart || line.has("--quote-markers-only");
+    options.KeepBlankLines = smart || line.has("--keep-blank-lines");
+    options.KeepShortLines = smart || line.has("--keep-short-lines");
     const std::pair<std::string_view, std::u16string *> texts[] = {
         {"--remove", &options.RemoveCharacter},
         {"--replace", &options.ReplaceCharacter},

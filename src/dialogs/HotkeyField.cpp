@@ -53,13 +53,16 @@ HotkeyField::HotkeyField(QWidget *parent) : QWidget(parent)
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(lblCaption, 0, 0, 1, 3);
+    grid->addWidget(lblCaption, 0, 0, 1, 4);
+    // Two rows, so the field fits under the mail options on its page: the
+    // line above the choices says what they are for, or, when there is
+    // something to say, why the key cannot be had.
+    grid->addWidget(lblStatus, 0, 0, 1, 4);
     grid->addWidget(optNone, 1, 0);
-    grid->addWidget(optKey, 2, 0);
-    grid->addWidget(keyEdit, 2, 1);
-    grid->addWidget(lblStatus, 3, 0, 1, 3);
-    grid->setColumnStretch(2, 1);
-    grid->setRowStretch(4, 1);
+    grid->addWidget(optKey, 1, 1);
+    grid->addWidget(keyEdit, 1, 2);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(2, 1);
 
     connect(optKey, &QRadioButton::toggled, this, &HotkeyField::keyToggled);
     // A key chosen anew is not yet known to be taken or refused.
@@ -91,6 +94,8 @@ QKeySequence HotkeyField::key() const
 void HotkeyField::setStatus(const QString &status)
 {
     lblStatus->setText(status);
+    lblStatus->setVisible(!status.isEmpty());
+    lblCaption->setVisible(status.isEmpty());
 }
 
 QString HotkeyField::status() const

@@ -163,11 +163,27 @@ void frmOptions::createDisplayPage()
     });
 }
 
+// Beyond the four first pages: the mail options, each also on the Options menu,
+// and the system-wide key.
 void frmOptions::createMailPage()
 {
-    SSActiveTabPanel6 = addPage("SSActiveTabPanel6", QStringLiteral("Mail"));
-    fldHotkey = named(new HotkeyField(SSActiveTabPanel6), "fldHotkey");
-    place(fldHotkey, {120, 120, 4215, 1455});
+    mailPage = addPage("mailPage", QStringLiteral("Mail"));
+    chkQuoteMarkersOnly = named(
+        new QCheckBox(QStringLiteral("Quote Markers Only (remove only at line starts)"), mailPage),
+        "chkQuoteMarkersOnly");
+    chkKeepBlankLines = named(
+        new QCheckBox(QStringLiteral("Keep Paragraph Breaks (never join blank lines)"), mailPage),
+        "chkKeepBlankLines");
+    chkKeepShortLines =
+        named(new QCheckBox(QStringLiteral("Keep Short Lines (join only wrapped lines)"), mailPage),
+              "chkKeepShortLines");
+    fldHotkey = named(new HotkeyField(mailPage), "fldHotkey");
+    place({
+        {chkQuoteMarkersOnly, {120, 120, 4215, 255}},
+        {chkKeepBlankLines, {120, 360, 4215, 255}},
+        {chkKeepShortLines, {120, 600, 4215, 255}},
+        {fldHotkey, {120, 900, 4215, 780}},
+    });
 }
 
 QString frmOptions::skinFile() const
@@ -227,6 +243,9 @@ void frmOptions::readOptions()
     Check5->setChecked(gCaseSensitive != 0);
     chkReflow->setChecked(main().isChecked(MainWindowAccess::Mark::ReflowText));
     chkDouble->setChecked(main().isChecked(MainWindowAccess::Mark::RemoveDoubleSpaces));
+    chkQuoteMarkersOnly->setChecked(main().isChecked(MainWindowAccess::Mark::QuoteMarkersOnly));
+    chkKeepBlankLines->setChecked(main().isChecked(MainWindowAccess::Mark::KeepBlankLines));
+    chkKeepShortLines->setChecked(main().isChecked(MainWindowAccess::Mark::KeepShortLines));
     useSkinsClicked();
     fldHotkey->setKey(main().hotkey(), hotkeyMessage(main().hotkey(), main().hotkeyStatus()));
     if (const QString reason = main().hotkeyUnavailableReason(); !reason.isEmpty())
@@ -302,7 +321,7 @@ void frmOptions::ok()
         const QKeySequence key = fldHotkey->key();
         if (const HotkeyResult result = main().setHotkey(key); !result.ok()) {
             fldHotkey->setStatus(hotkeyMessage(key, result));
-            SSActiveTabs1->setCurrentWidget(SSActiveTabPanel6);
+            SSActiveTabs1->setCurrentWidget(mailPage);
             return;
         }
     }
@@ -339,6 +358,9 @@ void frmOptions::ok()
     // The check marks only; the menu items' own handling does not run.
     main().setChecked(MainWindowAccess::Mark::ReflowText, chkReflow->isChecked());
     main().setChecked(MainWindowAccess::Mark::RemoveDoubleSpaces, chkDouble->isChecked());
+    main().setChecked(MainWindowAccess::Mark::QuoteMarkersOnly, chkQuoteMarkersOnly->isChecked());
+    main().setChecked(MainWindowAccess::Mark::KeepBlankLines, chkKeepBlankLines->isChecked());
+    main().setChecked(MainWindowAccess::Mark::KeepShortLines, chkKeepShortLines->isChecked());
 
     close();
 }

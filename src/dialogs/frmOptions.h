@@ -32,7 +32,7 @@ class frmOptions : public OwnedDialog
 
     // OK: the font (when a family is chosen), the two skin values stored and
     // the skin shown on the main window (or the restart message when skins are
-    // off), the settings globals, the two cleansing check marks; then closes.
+    // off), the settings globals, the cleansing and mail check marks; then closes.
     // A system-wide key chosen anew comes first: when it cannot be had, the
     // dialog stays open on its page, saying why, and nothing is applied.
     void ok();
@@ -65,9 +65,12 @@ class frmOptions : public OwnedDialog
     QComboBox *Combo1 = nullptr; // font family
     QLabel *Label3 = nullptr;
     QComboBox *Combo2 = nullptr; // font size
-    // Mail
-    QWidget *SSActiveTabPanel6 = nullptr;
-    HotkeyField *fldHotkey = nullptr; // the system-wide key
+    // Mail: the Options menu's three options for real mail, and the system-wide key
+    QWidget *mailPage = nullptr;
+    QCheckBox *chkQuoteMarkersOnly = nullptr;
+    QCheckBox *chkKeepBlankLines = nullptr;
+    QCheckBox *chkKeepShortLines = nullptr;
+    HotkeyField *fldHotkey = nullptr;
 
     QPushButton *Command1 = nullptr; // OK
     QPushButton *Command2 = nullptr; // Cancel

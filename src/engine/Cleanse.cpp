@@ -14,6 +14,7 @@
 #include "TextScan.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace engine
 {
@@ -232,18 +233,33 @@ std::size_t TrimOneSpaceAtBreaks(std::u16string &text, std::size_t begin, bool m
 // returned; the whole text's result is moved to the front. Stages 5 and 6 leave
 // no space next to a line break: only a replacement or the reflow can put one
 // there. The reflow of a text without "#" knows where every line break is;
-// otherwise they are sought.
-std::size_t FinishCleanse(std::u16string &text, bool reflow, bool replaced, bool mayHoldTokens,
-                          const PieceEdges &edges, bool moveToFront)
+// otherwise they are sought. shortLines: Keep Short Lines' width and lines.
+std::size_t FinishCleanse(std::u16string &text, const CleanseOptions &options, bool replaced,
+                          bool mayHoldTokens, const PieceEdges &edges, bool moveToFront,
+                          ShortLinesPass *shortLines)
 {
+    const bool reflow = options.Reflow;
     if (!reflow && !replaced)
         return 0;
-    // Room for the line breaks of ordinary text: where there are more, they
-    // are sought instead.
+    JoinRules rules;
+    rules.keepBlankLines = options.KeepBlankLines;
+    std::vector<bool> stays;
+    std::size_t kept = 0;
+    if (reflow && shortLines != nullptr) {
+        if (shortLines->decided) {
+            stays = std::move(shortLines->stays);
+            kept = shortLines->kept;
+        } else {
+            kept = FindStayingBreaks(text, shortLines->width, shortLines->lines, stays);
+        }
+        rules.stays = &stays;
+    }
+    // Room for the line breaks of ordinary text, and for those Keep Short
+    // Lines keeps in mail: where there are more, they are sought instead.
     std::vector<std::size_t> breaks;
-    breaks.reserve(text.size() / 64 + 16);
+    breaks.reserve(text.size() / 64 + 16 + std::min(kept, text.size() / 64));
     const std::size_t start =
-        reflow ? ReflowAtEnd(text, mayHoldTokens, edges.following, &breaks) : 0;
+        reflow ? ReflowAtEnd(text, mayHoldTokens, edges.following, &breaks, rules) : 0;
     if (reflow && !mayHoldTokens && breaks.size() < breaks.capacity()) {
         auto next = breaks.begin();
         return TrimOneSpaceAtBreaks(text, start, moveToFront, [&](std::size_t) {
@@ -327,15 +343,70 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edg
     return hash;
 }
 
-Remover::Remover(std::u16string_view sought, bool caseSensitive)
-    : sought_(sought),
+Remover::Remover(std::u16string_view sought, bool caseSensitive, bool quoteMarkersOnly)
+    : sought_(sought), caseSensitive_(caseSensitive),
       single_(sought.size() == 1 && (caseSensitive || casefold::IsFoldUnique(sought[0]))),
-      matcher_(sought, caseSensitive)
+      quoteMarkersOnly_(quoteMarkersOnly), matcher_(sought, caseSensitive)
 {
+}
+
+bool Remover::IsOccurrence(const char16_t *s) const
+{
+    if (single_)
+        return s[0] == sought_[0];
+    const std::u16string_view window(s, sought_.size());
+    return caseSensitive_ ? window == sought_ : casefold::CaseBlindEqual(window, sought_);
+}
+
+// A line opens with a run of spaces and occurrences: the occurrences go. The
+// rest of the line, up to and including its CR LF, is copied as it is. A CR at
+// the end of input waits for the next unit, which tells whether a line ends.
+std::size_t Remover::RemoveQuoteMarkers(std::u16string_view input, bool final, std::u16string &out)
+{
+    const char16_t *s = input.data();
+    const std::size_t n = input.size();
+    const std::size_t m = sought_.size();
+    std::size_t read = 0;
+    while (read < n) {
+        if (lineOpening_) {
+            if (n - read < m) {
+                if (!final)
+                    return read;
+            } else if (IsOccurrence(s + read)) {
+                read += m;
+                continue;
+            }
+            if (s[read] == u' ') {
+                out.push_back(u' ');
+                ++read;
+                continue;
+            }
+            lineOpening_ = false;
+        }
+        const std::size_t cr = FindUnit(s, n, read, CR);
+        if (cr + 1 >= n) {
+            if (cr + 1 == n && !final) {
+                out.append(s + read, cr - read);
+                return cr;
+            }
+            out.append(s + read, n - read);
+            return n;
+        }
+        out.append(s + read, cr + 1 - read);
+        read = cr + 1;
+        if (s[read] == LF) {
+            out.push_back(LF);
+            ++read;
+            lineOpening_ = true;
+        }
+    }
+    return n;
 }
 
 std::size_t Remover::Remove(std::u16string_view input, bool final, std::u16string &out)
 {
+    if (quoteMarkersOnly_)
+        return RemoveQuoteMarkers(input, final, out);
     const char16_t *s = input.data();
     const std::size_t n = input.size();
     const std::size_t m = sought_.size();
@@ -369,10 +440,10 @@ std::size_t Remover::Remove(std::u16string_view input, bool final, std::u16strin
 }
 
 std::size_t CleansePiece(std::u16string &text, const CleanseOptions &options,
-                         const PieceEdges &edges)
+                         const PieceEdges &edges, ShortLinesPass *shortLines)
 {
     const bool mayHoldTokens = TidySpaces(text, options.RemoveDoubleSpaces, edges);
-    return FinishCleanse(text, options.Reflow, false, mayHoldTokens, edges, false);
+    return FinishCleanse(text, options, false, mayHoldTokens, edges, false, shortLines);
 }
 
 } // namespace engine
@@ -394,16 +465,32 @@ std::u16string CleanseTextWithin(std::u16string_view input, const CleanseOptions
     std::u16string text;
     if (options.RemoveEnabled && !options.RemoveCharacter.empty()) {
         text.reserve(input.size());
-        Remover(options.RemoveCharacter, options.CaseSensitive).Remove(input, true, text);
+        Remover(options.RemoveCharacter, options.CaseSensitive, options.QuoteMarkersOnly)
+            .Remove(input, true, text);
     } else {
         text.assign(input);
     }
     bool mayHoldTokens = TidySpaces(text, options.RemoveDoubleSpaces, kWholeText);
+    // The wrap width is the text's as stages 1 to 7 leave it.
+    std::optional<ShortLinesPass> shortLines;
+    if (options.Reflow && options.KeepShortLines) {
+        shortLines.emplace();
+        if (options.ReplaceEnabled) {
+            WrapSurvey survey;
+            survey.Take(text);
+            shortLines->width = survey.Width();
+        } else {
+            // The reflow gets this very text.
+            shortLines->kept = FindStayingBreaksOfWhole(text, shortLines->stays);
+            shortLines->decided = true;
+        }
+    }
     if (options.ReplaceEnabled) {
         Replace(text, options.ReplaceCharacter, options.WithCharacter, options.CaseSensitive,
                 maxLength);
         mayHoldTokens = true;
     }
-    FinishCleanse(text, options.Reflow, options.ReplaceEnabled, mayHoldTokens, kWholeText, true);
+    FinishCleanse(text, options, options.ReplaceEnabled, mayHoldTokens, kWholeText, true,
+                  shortLines ? &*shortLines : nullptr);
     return text;
 }

@@ -18,6 +18,13 @@ struct CleanseOptions {
     std::u16string WithCharacter;
     bool Reflow = false;
     bool CaseSensitive = false;
+    // Beyond the window's first design, all off by default (docs/smart-cleansing.md):
+    // the removal takes the Remove text only where it quotes, at the start of a line;
+    // the reflow never joins across a blank line, and joins a line to the next only
+    // when the text shows that the line was wrapped.
+    bool QuoteMarkersOnly = false;
+    bool KeepBlankLines = false;
+    bool KeepShortLines = false;
 };
 
 // The whole cleansing pipeline: removal, double spaces, line edges,

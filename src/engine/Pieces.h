@@ -4,18 +4,33 @@
 #pragma once
 
 #include "Engine.h"
+#include "ShortLines.h"
 #include "TextScan.h"
 
 #include <string>
+#include <vector>
 
 namespace engine
 {
 
+// Keep Short Lines over a text in pieces: the whole text's wrap width, and
+// what each piece hands the next.
+struct ShortLinesPass {
+    std::size_t width = kNoWrapWidth;
+    LineState lines;
+    // A whole text whose staying breaks were found with its width: taken as
+    // they are.
+    bool decided = false;
+    std::vector<bool> stays;
+    std::size_t kept = 0;
+};
+
 // CleanseText without its stage 1 (done before, over the text as it arrives)
 // and without stage 8 (a replacement is never run on pieces). The result is
-// text[start, end), start returned.
+// text[start, end), start returned. shortLines: with Keep Short Lines (and
+// Reflow), the pieces then ending where ShortLines.h says.
 std::size_t CleansePiece(std::u16string &text, const CleanseOptions &options,
-                         const PieceEdges &edges);
+                         const PieceEdges &edges, ShortLinesPass *shortLines);
 
 // FormatParagraphs, numbers already in 0..10.
 void FormatParagraphsPiece(std::u16string &text, int blankLines, int indent,

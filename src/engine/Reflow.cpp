@@ -46,8 +46,14 @@ void RestoreParagraphEnds(char16_t *s, std::size_t length)
 //
 // A piece of a longer text is followed by units that no join changes; the
 // tests read them, and count them among the characters after a CR.
+//
+// A blank line is seen in the units around a CR: the line before it is empty
+// when a CR LF comes just before, and the line after it is empty when a CR LF
+// follows the pair (in the text built so far, where the empty line's own break
+// has stayed).
 std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t> *tokens,
-                                  std::u16string_view following, std::vector<std::size_t> *kept)
+                                  std::u16string_view following, std::vector<std::size_t> *kept,
+                                  const JoinRules &rules)
 {
     char16_t *s = text.data();
     const std::size_t n = text.size();
@@ -92,8 +98,13 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
                 continue;
             }
         }
-        if (c == 0 || IsSentenceEnd(s[c - 1]) ||
-            (after >= 1 && next == LF && (after <= 2 || second == u'>'))) {
+        const bool pair = after >= 1 && next == LF;
+        const bool ruled =
+            pair && ((rules.keepBlankLines && ((c >= 2 && s[c - 1] == LF && s[c - 2] == CR) ||
+                                               (second == CR && ahead(2) == LF))) ||
+                     (rules.stays != nullptr && (*rules.stays)[c]));
+        if (c == 0 || IsSentenceEnd(s[c - 1]) || ruled ||
+            (pair && (after <= 2 || second == u'>'))) {
             s[--write] = CR;
             if (after >= 1 && next == LF)
                 keep(write);
@@ -114,13 +125,13 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
 }
 
 std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens, std::u16string_view following,
-                        std::vector<std::size_t> *lineBreaks)
+                        std::vector<std::size_t> *lineBreaks, const JoinRules &rules)
 {
     std::vector<std::size_t> made;
     if (lineBreaks != nullptr)
         lineBreaks->clear();
     const std::size_t start =
-        JoinWrappedLinesAtEnd(text, &made, following, mayHoldTokens ? nullptr : lineBreaks);
+        JoinWrappedLinesAtEnd(text, &made, following, mayHoldTokens ? nullptr : lineBreaks, rules);
     char16_t *s = text.data();
     if (mayHoldTokens) {
         RestoreParagraphEnds(s + start, text.size() - start);

@@ -2,6 +2,7 @@
 
 #include "CaseFold.h"
 #include "Pieces.h"
+#include "ShortLines.h"
 #include "TextScan.h"
 
 #include <algorithm>
@@ -61,12 +62,15 @@ bool IsCaseCut(std::u16string_view p, std::size_t c)
 } // namespace
 
 // The text after the trim at its start, through stage 1 when a removal runs,
-// waiting in `pending_` to be cut into pieces.
+// waiting in `pending_` to be cut into pieces. A survey's pieces go through
+// stages 1 to 7 into Keep Short Lines' WrapSurvey and give no result.
 class TextFilter::Pieces
 {
   public:
-    Pieces(const FilterSpec &spec, const Sink &sink, std::size_t pieceUnits)
-        : spec_(spec), sink_(sink), pieceUnits_(std::max<std::size_t>(pieceUnits, 1))
+    Pieces(const FilterSpec &spec, const Sink &sink, std::size_t pieceUnits,
+           engine::WrapSurvey *survey = nullptr)
+        : spec_(spec), sink_(sink), pieceUnits_(std::max<std::size_t>(pieceUnits, 1)),
+          survey_(survey)
     {
         spec_.blankLines = std::clamp(spec_.blankLines, 0, 10);
         spec_.indent = std::clamp(spec_.indent, 0, 10);
@@ -74,9 +78,29 @@ class TextFilter::Pieces
         if (spec_.command == FilterCommand::Cleanse) {
             wholeText_ = o.ReplaceEnabled;
             if (!wholeText_ && o.RemoveEnabled && !o.RemoveCharacter.empty())
-                remover_.emplace(o.RemoveCharacter, o.CaseSensitive);
+                remover_.emplace(o.RemoveCharacter, o.CaseSensitive, o.QuoteMarkersOnly);
+            lineCuts_ = !wholeText_ && o.Reflow && o.KeepShortLines;
+            if (lineCuts_ && survey_ == nullptr)
+                shortLines_.emplace();
         }
         lookahead_ = spec_.command == FilterCommand::Case ? 1 : 2;
+    }
+
+    // Keep Short Lines' wrap width, from the survey, before the first unit.
+    void SetWrapWidth(std::size_t width)
+    {
+        if (shortLines_)
+            shortLines_->width = width;
+    }
+
+    // Keep Short Lines without a survey: the text is held and cleansed whole.
+    void HoldWhole()
+    {
+        if (lineCuts_) {
+            wholeText_ = true;
+            lineCuts_ = false;
+            remover_.reset();
+        }
     }
 
     void Expect(std::size_t units)
@@ -124,24 +148,106 @@ class TextFilter::Pieces
     }
 
   private:
+    // Where a line of pending_ starts, the space that ends its first word (npos
+    // while none has) and its CR (npos while it runs on).
+    struct LineMarks {
+        std::size_t start = 0;
+        std::size_t wordEnd = npos;
+        std::size_t end = npos;
+    };
+
     // The highest safe cut in pending_, or npos. Places already tried in vain
     // (below tried_) are not tried again.
     std::size_t FindCut()
     {
         const std::u16string_view p = pending_;
+        if (lineCuts_)
+            MarkLines();
         if (p.size() < lookahead_ + 1)
             return npos;
         const std::size_t top = p.size() - lookahead_;
         const std::size_t bottom = std::max({tried_, context_ + 1, std::size_t(2)});
-        const bool caseCut = spec_.command == FilterCommand::Case;
-        for (std::size_t c = top; c >= bottom && c != 0; --c) {
-            if (caseCut ? IsCaseCut(p, c) : IsTextCut(p, c)) {
-                tried_ = top + 1;
-                return c;
-            }
-        }
         tried_ = top + 1;
-        return npos;
+        const bool caseCut = spec_.command == FilterCommand::Case;
+        // The highest cut in [from, to], or npos.
+        const auto highest = [&](std::size_t from, std::size_t to) {
+            from = std::max(from, bottom);
+            for (std::size_t c = std::min(to, top) + 1; c-- > from;)
+                if (caseCut ? IsCaseCut(p, c) : IsTextCut(p, c))
+                    return c;
+            return npos;
+        };
+        if (!lineCuts_)
+            return highest(0, top);
+        // Keep Short Lines: a cut inside the last line or the one before, past
+        // the end of its first word (ShortLines.h).
+        std::size_t c = npos;
+        if (last_.wordEnd != npos)
+            c = highest(last_.wordEnd + 1, top);
+        if (c == npos && before_.wordEnd != npos)
+            c = highest(before_.wordEnd + 1, before_.end);
+        return c;
+    }
+
+    // Follows the lines of pending_ up to its end (but for a CR there, which
+    // may begin a line break).
+    void MarkLines()
+    {
+        const char16_t *p = pending_.data();
+        const std::size_t n = pending_.size();
+        std::size_t i = marked_;
+        while (i < n) {
+            if (last_.wordEnd != npos) {
+                const std::size_t c = engine::FindPair(p, n, i, CR, engine::LF);
+                if (c == n) {
+                    i = p[n - 1] == CR ? n - 1 : n;
+                    break;
+                }
+                NewLine(c);
+                i = c + 2;
+                continue;
+            }
+            if (p[i] == CR) {
+                if (i + 1 == n)
+                    break;
+                if (p[i + 1] == engine::LF) {
+                    NewLine(i);
+                    i += 2;
+                    continue;
+                }
+            }
+            if (p[i] != u' ')
+                sawWord_ = true;
+            else if (sawWord_)
+                last_.wordEnd = i;
+            ++i;
+        }
+        marked_ = i;
+    }
+
+    void NewLine(std::size_t cr)
+    {
+        before_ = last_;
+        before_.end = cr;
+        last_ = LineMarks{cr + 2, npos, npos};
+        sawWord_ = false;
+    }
+
+    // The lines marked, after pending_ lost its first c units to a cut inside
+    // the last line or the one before: that line now starts the pending text,
+    // its first word over.
+    void ShiftLines(std::size_t c)
+    {
+        if (last_.start <= c) {
+            last_ = LineMarks{0, 0, npos};
+            before_ = LineMarks{};
+        } else {
+            last_.start -= c;
+            if (last_.wordEnd != npos)
+                last_.wordEnd -= c;
+            before_ = LineMarks{0, 0, before_.end - c};
+        }
+        marked_ -= c;
     }
 
     // Runs the command on pending_[0, c) and hands on its result. The piece is
@@ -164,10 +270,19 @@ class TextFilter::Pieces
             pending_.assign(work_, c - keep);
             work_.resize(c);
             tried_ -= std::min(tried_, c - keep);
+            if (lineCuts_)
+                ShiftLines(c);
+        }
+        if (survey_ != nullptr) {
+            engine::TidySpaces(work_, spec_.cleanse.RemoveDoubleSpaces, edges);
+            survey_->Take(work_);
+            first_ = false;
+            return;
         }
         switch (spec_.command) {
         case FilterCommand::Cleanse: {
-            const std::size_t start = engine::CleansePiece(work_, spec_.cleanse, edges);
+            const std::size_t start = engine::CleansePiece(work_, spec_.cleanse, edges,
+                                                           shortLines_ ? &*shortLines_ : nullptr);
             Emit(std::u16string_view(work_).substr(start));
             break;
         }
@@ -193,8 +308,11 @@ class TextFilter::Pieces
     FilterSpec spec_;
     const Sink &sink_;
     std::size_t pieceUnits_;
-    bool wholeText_ = false; // a replacement: the text is held whole
+    engine::WrapSurvey *survey_; // a survey's pieces: measured, not handed on
+    bool wholeText_ = false;     // a replacement: the text is held whole
+    bool lineCuts_ = false;      // Keep Short Lines: cuts only where ShortLines.h allows
     std::optional<engine::Remover> remover_;
+    std::optional<engine::ShortLinesPass> shortLines_;
     std::size_t lookahead_;   // units a cut needs after it
     std::u16string raw_;      // units not yet through stage 1: an occurrence may go on
     std::u16string pending_;  // units ready for the command, not yet cut off
@@ -202,6 +320,11 @@ class TextFilter::Pieces
     std::size_t tried_ = 0;   // cuts below this have been tried in vain
     bool first_ = true;       // the next piece begins the text
     std::u16string work_;
+    // Keep Short Lines: the last two lines of pending_, looked at up to marked_.
+    LineMarks last_;
+    LineMarks before_;
+    std::size_t marked_ = 0;
+    bool sawWord_ = false; // the last line holds a unit other than a space before marked_
 };
 
 std::u16string FilterWhole(std::u16string_view text, const FilterSpec &spec)
@@ -223,10 +346,49 @@ std::u16string FilterWhole(std::u16string_view text, const FilterSpec &spec)
 TextFilter::TextFilter(const FilterSpec &spec, Sink sink, std::size_t pieceUnits)
     : sink_(std::move(sink)), command_(spec.command)
 {
+    const CleanseOptions &o = spec.cleanse;
+    needsSurvey_ =
+        command_ == FilterCommand::Cleanse && o.Reflow && o.KeepShortLines && !o.ReplaceEnabled;
     pieces_ = std::make_unique<Pieces>(spec, sink_, pieceUnits);
+    if (needsSurvey_) {
+        wrapSurvey_ = std::make_unique<engine::WrapSurvey>();
+        survey_ = std::make_unique<Pieces>(spec, sink_, pieceUnits, wrapSurvey_.get());
+    }
 }
 
 TextFilter::~TextFilter() = default;
+
+bool TextFilter::NeedsSurvey() const
+{
+    return needsSurvey_;
+}
+
+void TextFilter::Survey(std::u16string_view units)
+{
+    if (!survey_ || pushed_)
+        return;
+    surveyed_ = true;
+    FeedTrimmed(*survey_, surveyTrim_, units);
+}
+
+// The survey has seen the whole text once the text itself begins: its pieces
+// are finished and the width handed to the filter's. A text that had no survey
+// is held whole.
+void TextFilter::EndSurvey()
+{
+    pushed_ = true;
+    if (!needsSurvey_)
+        return;
+    if (!surveyed_) {
+        pieces_->HoldWhole();
+    } else {
+        if (surveyTrim_.started)
+            survey_->Finish();
+        pieces_->SetWrapWidth(wrapSurvey_->Width());
+    }
+    survey_.reset();
+    wrapSurvey_.reset();
+}
 
 void TextFilter::Expect(std::size_t units)
 {
@@ -236,42 +398,51 @@ void TextFilter::Expect(std::size_t units)
 // The spaces at the two ends of the text are trimmed as they come: those at the
 // start are counted and dropped, those at the end so far are held as a count
 // until something else follows them.
-void TextFilter::Push(std::u16string_view units)
+void TextFilter::FeedTrimmed(Pieces &pieces, Trim &trim, std::u16string_view units)
 {
     std::size_t begin = 0;
-    if (!started_) {
+    if (!trim.started) {
         while (begin < units.size() && units[begin] == u' ')
             ++begin;
-        leadingSpaces_ += begin;
+        trim.leadingSpaces += begin;
         if (begin == units.size())
             return;
-        started_ = true;
+        trim.started = true;
     }
     std::size_t end = units.size();
     while (end > begin && units[end - 1] == u' ')
         --end;
     if (end == begin) {
-        heldSpaces_ += units.size() - begin;
+        trim.heldSpaces += units.size() - begin;
         return;
     }
     static const std::u16string kSpaces(1024, u' ');
-    for (; heldSpaces_ > 0; heldSpaces_ -= std::min(heldSpaces_, kSpaces.size()))
-        pieces_->Feed(
-            std::u16string_view(kSpaces).substr(0, std::min(heldSpaces_, kSpaces.size())));
-    pieces_->Feed(units.substr(begin, end - begin));
-    heldSpaces_ = units.size() - end;
+    for (; trim.heldSpaces > 0; trim.heldSpaces -= std::min(trim.heldSpaces, kSpaces.size()))
+        pieces.Feed(
+            std::u16string_view(kSpaces).substr(0, std::min(trim.heldSpaces, kSpaces.size())));
+    pieces.Feed(units.substr(begin, end - begin));
+    trim.heldSpaces = units.size() - end;
+}
+
+void TextFilter::Push(std::u16string_view units)
+{
+    if (!pushed_)
+        EndSurvey();
+    FeedTrimmed(*pieces_, trim_, units);
 }
 
 void TextFilter::Finish()
 {
-    if (started_) {
+    if (!pushed_)
+        EndSurvey();
+    if (trim_.started) {
         pieces_->Finish();
         return;
     }
     // Nothing but spaces: the text stays, or (Case) becomes empty.
     if (command_ == FilterCommand::Case)
         return;
-    const std::u16string spaces(std::min<std::size_t>(leadingSpaces_, 1024), u' ');
-    for (std::size_t left = leadingSpaces_; left > 0; left -= std::min(left, spaces.size()))
+    const std::u16string spaces(std::min<std::size_t>(trim_.leadingSpaces, 1024), u' ');
+    for (std::size_t left = trim_.leadingSpaces; left > 0; left -= std::min(left, spaces.size()))
         sink_(std::u16string_view(spaces).substr(0, std::min(left, spaces.size())));
 }

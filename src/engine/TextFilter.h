@@ -10,6 +10,11 @@
 #include <string>
 #include <string_view>
 
+namespace engine
+{
+class WrapSurvey;
+}
+
 enum class FilterCommand { Cleanse, Case, Paragraphs };
 
 struct FilterSpec {
@@ -45,6 +50,12 @@ class TextFilter
     TextFilter(const TextFilter &) = delete;
     TextFilter &operator=(const TextFilter &) = delete;
 
+    // Keep Short Lines needs the whole text's wrap width before its first
+    // piece: give the whole text to Survey first (in pieces of any size), then
+    // again to Push. Without a survey, such a cleanse holds the text whole.
+    bool NeedsSurvey() const;
+    void Survey(std::u16string_view units);
+
     // About how long the text will be, when known: a replacement, which holds
     // the whole text, then makes room for it at once.
     void Expect(std::size_t units);
@@ -56,10 +67,24 @@ class TextFilter
 
   private:
     class Pieces;
+    // The spaces at the two ends of the text, trimmed as the text comes.
+    struct Trim {
+        bool started = false;          // a unit other than a space has come
+        std::size_t leadingSpaces = 0; // trimmed, given back for a text of spaces alone
+        std::size_t heldSpaces = 0;    // spaces that end the text so far: trimmed unless more comes
+    };
+    static void FeedTrimmed(Pieces &pieces, Trim &trim, std::u16string_view units);
+    void EndSurvey();
+
     std::unique_ptr<Pieces> pieces_;
+    // Keep Short Lines, until the text itself begins.
+    std::unique_ptr<engine::WrapSurvey> wrapSurvey_;
+    std::unique_ptr<Pieces> survey_;
     Sink sink_;
     FilterCommand command_;
-    bool started_ = false;          // a unit other than a space has come
-    std::size_t leadingSpaces_ = 0; // trimmed, given back for a text of spaces alone
-    std::size_t heldSpaces_ = 0;    // spaces that end the text so far: trimmed unless more comes
+    bool needsSurvey_ = false;
+    bool surveyed_ = false;
+    bool pushed_ = false;
+    Trim trim_;
+    Trim surveyTrim_;
 };

@@ -362,6 +362,16 @@ inline constexpr PieceEdges kWholeText{};
 // and spaces. Returns whether the text holds a "#" (a possible token).
 bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edges);
 
+// Line breaks (CR LF) that the join scan keeps besides those its own rules
+// keep: Keep Blank Lines and Keep Short Lines.
+struct JoinRules {
+    // Neither line break around an empty line is joined.
+    bool keepBlankLines = false;
+    // A mark for each unit of the text as the scan is given it: true at the CR
+    // of a line break that stays.
+    const std::vector<bool> *stays = nullptr;
+};
+
 // The backward join scan, in place: the result is text[start, end), start
 // returned. With tokens, paragraph ends are first turned into tokens as
 // ReflowText does, and the places of the tokens made are added to it.
@@ -370,7 +380,8 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edg
 // made included, are added to it, from the last, as long as they fit in its
 // capacity (a full vector: some may be missing).
 std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t> *tokens,
-                                  std::u16string_view following, std::vector<std::size_t> *kept);
+                                  std::u16string_view following, std::vector<std::size_t> *kept,
+                                  const JoinRules &rules = {});
 
 // ReflowText in place, the result in text[start, end), start returned. When
 // the text holds no "#", the only tokens are those the reflow makes itself,
@@ -378,14 +389,17 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
 // given in lineBreaks, in order, as far as its capacity goes (left empty when
 // the text may hold tokens).
 std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens, std::u16string_view following,
-                        std::vector<std::size_t> *lineBreaks);
+                        std::vector<std::size_t> *lineBreaks, const JoinRules &rules = {});
 
 // Cleanse stage 1: deletes every occurrence of one text, exactly or case-blind,
 // taken from the left without overlap, from a text that may arrive in parts.
+// With quoteMarkersOnly, only the occurrences that quote are deleted: those in
+// the run of spaces and occurrences that opens each line (the spaces stay,
+// for the later stages).
 class Remover
 {
   public:
-    Remover(std::u16string_view sought, bool caseSensitive);
+    Remover(std::u16string_view sought, bool caseSensitive, bool quoteMarkersOnly = false);
 
     // Appends input[0, taken) without its occurrences to out and returns taken:
     // the whole input when final, else as much as no later unit can change (an
@@ -394,8 +408,15 @@ class Remover
     std::size_t Remove(std::u16string_view input, bool final, std::u16string &out);
 
   private:
+    std::size_t RemoveQuoteMarkers(std::u16string_view input, bool final, std::u16string &out);
+    // Whether s[0, size()) is an occurrence.
+    bool IsOccurrence(const char16_t *s) const;
+
     std::u16string sought_;
+    bool caseSensitive_;
     bool single_; // one unit sought exactly: a plain unit search
+    bool quoteMarkersOnly_;
+    bool lineOpening_ = true; // quote markers: the next unit may still be in a line's opening run
     Matcher matcher_;
     std::vector<std::size_t> starts_;
 };

@@ -62,6 +62,9 @@ CleanseOptions frmMain::cleanseOptions() const
     options.WithCharacter = txtR2->text().toStdU16String();
     options.Reflow = mnuReflow->isChecked();
     options.CaseSensitive = gCaseSensitive != 0;
+    options.QuoteMarkersOnly = mnuQuoteMarkersOnly->isChecked();
+    options.KeepBlankLines = mnuKeepBlankLines->isChecked();
+    options.KeepShortLines = mnuKeepShortLines->isChecked();
     return options;
 }
 

@@ -85,6 +85,11 @@ void frmMain::LoadSettings()
     });
     skipOnFailure([&] { mnuRemoveDoubleSpaces->setChecked(settings.isOn(Catalogue::R3)); });
     skipOnFailure([&] { mnuReflow->setChecked(settings.isOn(Catalogue::R4)); });
+    skipOnFailure([&] {
+        mnuQuoteMarkersOnly->setChecked(settings.isOn(Catalogue::QuoteMarkersOnly));
+        mnuKeepBlankLines->setChecked(settings.isOn(Catalogue::KeepBlankLines));
+        mnuKeepShortLines->setChecked(settings.isOn(Catalogue::KeepShortLines));
+    });
 }
 
 void frmMain::SaveSettings()
@@ -130,6 +135,9 @@ void frmMain::SaveSettings()
         settings.write(Catalogue::R2, chkReplace->isChecked());
         settings.write(Catalogue::R3, mnuRemoveDoubleSpaces->isChecked());
         settings.write(Catalogue::R4, mnuReflow->isChecked());
+        settings.write(Catalogue::QuoteMarkersOnly, mnuQuoteMarkersOnly->isChecked());
+        settings.write(Catalogue::KeepBlankLines, mnuKeepBlankLines->isChecked());
+        settings.write(Catalogue::KeepShortLines, mnuKeepShortLines->isChecked());
 
         // Whatever the window reports now, frame included, whatever its state.
         const QRect outer = frameGeometry();

@@ -205,6 +205,12 @@ void frmMain::createMenus()
     mnuReflow = addCheckItem(mnuOptions, "mnuReflow", QStringLiteral("Reflow Text"));
     mnuRemoveDoubleSpaces =
         addCheckItem(mnuOptions, "mnuRemoveDoubleSpaces", QStringLiteral("Remove Double Spaces"));
+    mnuQuoteMarkersOnly =
+        addCheckItem(mnuOptions, "mnuQuoteMarkersOnly", QStringLiteral("&Quote Markers Only"));
+    mnuKeepBlankLines =
+        addCheckItem(mnuOptions, "mnuKeepBlankLines", QStringLiteral("Keep Paragraph &Breaks"));
+    mnuKeepShortLines =
+        addCheckItem(mnuOptions, "mnuKeepShortLines", QStringLiteral("Keep &Short Lines"));
     mnuDiv8 = addDivider(mnuOptions, "mnuDiv8");
     mnuWrap = addCheckItem(mnuOptions, "mnuWrap", QStringLiteral("View Wrapped"));
     mnuOnTop = addCheckItem(mnuOptions, "mnuOnTop", QStringLiteral("Stay On Top"));
@@ -224,8 +230,8 @@ void frmMain::createMenus()
     connect(mnuCopy, &QAction::triggered, Command3, &QPushButton::click);
     connect(mnuRevert, &QAction::triggered, this, &frmMain::revert);
     connect(mnuClear, &QAction::triggered, Command4, &QPushButton::click);
-    // Reflow Text and Remove Double Spaces are check marks only: the next
-    // cleanse reads them.
+    // Reflow Text, Remove Double Spaces and the three mail options are check
+    // marks only: the next cleanse reads them.
     connect(mnuWrap, &QAction::triggered, this, &frmMain::toggleViewWrapped);
     connect(mnuOnTop, &QAction::triggered, this, &frmMain::toggleStayOnTop);
     connect(mnuOnline, &QAction::triggered, this, &frmMain::showHelpTopics);
@@ -381,6 +387,12 @@ bool frmMain::isChecked(Mark mark) const
         return mnuReflow->isChecked();
     case Mark::RemoveDoubleSpaces:
         return mnuRemoveDoubleSpaces->isChecked();
+    case Mark::QuoteMarkersOnly:
+        return mnuQuoteMarkersOnly->isChecked();
+    case Mark::KeepBlankLines:
+        return mnuKeepBlankLines->isChecked();
+    case Mark::KeepShortLines:
+        return mnuKeepShortLines->isChecked();
     }
     return false;
 }
@@ -402,6 +414,15 @@ void frmMain::setChecked(Mark mark, bool checked)
         break;
     case Mark::RemoveDoubleSpaces:
         mnuRemoveDoubleSpaces->setChecked(checked);
+        break;
+    case Mark::QuoteMarkersOnly:
+        mnuQuoteMarkersOnly->setChecked(checked);
+        break;
+    case Mark::KeepBlankLines:
+        mnuKeepBlankLines->setChecked(checked);
+        break;
+    case Mark::KeepShortLines:
+        mnuKeepShortLines->setChecked(checked);
         break;
     }
 }

@@ -152,6 +152,9 @@ class frmMain : public QMainWindow, public MainWindowAccess
     QAction *mnuDiv9 = nullptr;
     QAction *mnuReflow = nullptr;
     QAction *mnuRemoveDoubleSpaces = nullptr;
+    QAction *mnuQuoteMarkersOnly = nullptr;
+    QAction *mnuKeepBlankLines = nullptr;
+    QAction *mnuKeepShortLines = nullptr;
     QAction *mnuDiv8 = nullptr;
     QAction *mnuWrap = nullptr;
     QAction *mnuOnTop = nullptr;

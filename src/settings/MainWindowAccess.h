@@ -17,7 +17,15 @@ class Skin;
 class MainWindowAccess
 {
   public:
-    enum class Mark { ViewWrapped, StayOnTop, ReflowText, RemoveDoubleSpaces };
+    enum class Mark {
+        ViewWrapped,
+        StayOnTop,
+        ReflowText,
+        RemoveDoubleSpaces,
+        QuoteMarkersOnly,
+        KeepBlankLines,
+        KeepShortLines
+    };
 
     virtual ~MainWindowAccess() = default;
 

@@ -96,6 +96,10 @@ inline constexpr std::array kSettingsCatalogue{
     CatalogueRow::yesNo("R2"),
     CatalogueRow::yesNo("R3", true),
     CatalogueRow::yesNo("R4", true),
+    // The mail options of the Options menu, off until chosen.
+    CatalogueRow::yesNo("QuoteMarkersOnly"),
+    CatalogueRow::yesNo("KeepBlankLines"),
+    CatalogueRow::yesNo("KeepShortLines"),
     // List positions of the paragraph dialog's blank lines and indent; a value
     // outside is held to the nearer end.
     CatalogueRow::number("ParaLines", 0, 10),
@@ -156,6 +160,10 @@ inline constexpr TextSetting WithCharacter = settingNamed<StoredForm::Text>("Wit
 inline constexpr YesNoSetting R2 = settingNamed<StoredForm::YesNo>("R2");
 inline constexpr YesNoSetting R3 = settingNamed<StoredForm::YesNo>("R3");
 inline constexpr YesNoSetting R4 = settingNamed<StoredForm::YesNo>("R4");
+inline constexpr YesNoSetting QuoteMarkersOnly =
+    settingNamed<StoredForm::YesNo>("QuoteMarkersOnly");
+inline constexpr YesNoSetting KeepBlankLines = settingNamed<StoredForm::YesNo>("KeepBlankLines");
+inline constexpr YesNoSetting KeepShortLines = settingNamed<StoredForm::YesNo>("KeepShortLines");
 inline constexpr NumberSetting ParaLines = settingNamed<StoredForm::Number>("ParaLines");
 inline constexpr NumberSetting ParaSpaces = settingNamed<StoredForm::Number>("ParaSpaces");
 inline constexpr TextSetting Hotkey = settingNamed<StoredForm::Text>("Hotkey");

@@ -98,6 +98,102 @@ INSTANTIATE_TEST_SUITE_P(
         // Values that look like options are still values.
         FilterCase{{"cleanse", "--remove", "--"}, "a--b", "ab"}));
 
+// The options for real mail, each off unless given.
+INSTANTIATE_TEST_SUITE_P(
+    Mail, Filters,
+    testing::Values(FilterCase{{"cleanse"},
+                               "Anna <a@b.org> wrote:\n> > x -> y\n",
+                               "Anna <a@b.org wrote:\nx - y"},
+                    FilterCase{{"cleanse", "--quote-markers-only"},
+                               "Anna <a@b.org> wrote:\n> > x -> y\n",
+                               "Anna <a@b.org> wrote:\nx -> y"},
+                    FilterCase{{"cleanse", "--keep-blank-lines"},
+                               "Hi Anna,\n\nthe build\nis green\n",
+                               "Hi Anna,\n\nthe build is green"},
+                    // No line of 60 or more: nothing was wrapped.
+                    FilterCase{{"cleanse", "--keep-short-lines"}, "Thanks,\nBob\n", "Thanks,\nBob"},
+                    FilterCase{{"cleanse", "--smart", "--no-reflow"}, "a\n> b -> c", "a\nb -> c"}));
+
+// A real quoted reply, as the issue asks: every address, paragraph break and short line
+// kept, the wrapped prose rejoined. The open line breaks explain the widths [64, 67],
+// [67, 72], [69, 74], [71, 77] and [69, 75]: four at 71, three at 69 and 70, one at 68; the
+// width is 69, and every wrapped line was full at it.
+const std::string kReply =
+    "Hi Anna,\n"
+    "\n"
+    "On Tue, 3 Jun 2025 at 10:15, Anna Berg <anna@example.org> wrote:\n"
+    "> Bob Smith <bob@example.org> wrote:\n"
+    "> > Could you look at the parser change before Friday? The tests -> all\n"
+    "> > green on my machine, but the old machines in the lab are still slow\n"
+    ">\n"
+    "> I will, but the cache rebuild on start is what makes the old machines\n"
+    "> slow, not the parser\n"
+    "\n"
+    "Agreed, the cache is the problem. I moved the rebuild after the version\n"
+    "check, so the old machines now start in a few seconds, and the parser\n"
+    "change can go in as it is\n"
+    "\n"
+    "Before Friday we still need to:\n"
+    "- update the notes\n"
+    "- tell the list\n"
+    "\n"
+    "Thanks,\n"
+    "Bob\n"
+    "-- \n"
+    "Bob Smith, Example Org\n";
+const std::string kSmartReply =
+    "Hi Anna,\n"
+    "\n"
+    "On Tue, 3 Jun 2025 at 10:15, Anna Berg <anna@example.org> wrote:\n"
+    "Bob Smith <bob@example.org> wrote:\n"
+    "Could you look at the parser change before Friday? The tests -> all green on my machine, "
+    "but the old machines in the lab are still slow\n"
+    "\n"
+    "I will, but the cache rebuild on start is what makes the old machines slow, not the "
+    "parser\n"
+    "\n"
+    "Agreed, the cache is the problem. I moved the rebuild after the version check, so the old "
+    "machines now start in a few seconds, and the parser change can go in as it is\n"
+    "\n"
+    "Before Friday we still need to:\n"
+    "- update the notes\n"
+    "- tell the list\n"
+    "\n"
+    "Thanks,\n"
+    "Bob\n"
+    "--\n"
+    "Bob Smith, Example Org";
+
+TEST(Mail, SmartKeepsWhatARealReplyNeeds)
+{
+    const Result r = run({"cleanse", "--smart"}, kReply);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, kSmartReply);
+    // --smart is the three options together.
+    EXPECT_EQ(
+        run({"cleanse", "--quote-markers-only", "--keep-blank-lines", "--keep-short-lines"}, kReply)
+            .out,
+        kSmartReply);
+}
+
+// Many replies in one input, through many blocks and pieces: the same wrap width for the whole
+// text, every reply as it comes out alone.
+TEST(Mail, SmartStreamsALongInputAsOneText)
+{
+    std::string input;
+    std::string expected;
+    for (int i = 0; i < 3000; ++i) {
+        input += kReply + "\n";
+        expected += (i == 0 ? "" : "\n\n") + kSmartReply;
+    }
+    const Result r = run({"cleanse", "--smart"}, input);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == expected)
+        << "differs from byte "
+        << std::mismatch(r.out.begin(), r.out.end(), expected.begin(), expected.end()).first -
+               r.out.begin();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Case, Filters,
     testing::Values(
@@ -256,6 +352,7 @@ TEST(Help, EachVerbExplainsItselfWithoutReadingInput)
     EXPECT_EQ(run({"-h"}, "").out, run({"--help"}, "").out);
     EXPECT_NE(run({"paragraphs", "--help"}, "").out.find("default 0"), std::string::npos);
     EXPECT_NE(run({"cleanse", "--help"}, "").out.find("--with TEXT"), std::string::npos);
+    EXPECT_NE(run({"cleanse", "--help"}, "").out.find("--smart"), std::string::npos);
     // Each verb's help names only its own options.
     EXPECT_EQ(run({"paragraphs", "--help"}, "").out.find("--remove"), std::string::npos);
     EXPECT_EQ(run({"case", "--help"}, "").out.find("--remove"), std::string::npos);

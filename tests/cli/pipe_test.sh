@@ -36,6 +36,16 @@ printf 'one\r\ntwo\r\n' | "$tidewell" cleanse --no-reflow > "$dir/out"
 status=$?
 expect "cleanse --no-reflow keeps CR LF" 0 "$dir/expected"
 
+# The options for real mail: the survey of the first pass, from a pipe and from a file.
+printf 'Anna <a@b.org> wrote:\nx -> y\n\nThanks,\nBob' > "$dir/expected"
+printf 'Anna <a@b.org> wrote:\n> > x -> y\n>\n> Thanks,\n> Bob\n' > "$dir/in"
+"$tidewell" cleanse --smart < "$dir/in" > "$dir/out"
+status=$?
+expect "cleanse --smart from a file" 0 "$dir/expected"
+cat "$dir/in" | "$tidewell" cleanse --smart > "$dir/out"
+status=$?
+expect "cleanse --smart from a pipe" 0 "$dir/expected"
+
 # NUL, a lone CR and multi-byte characters pass untouched.
 printf 'a\000b\rc\303\251\360\237\230\200' > "$dir/expected"
 "$tidewell" cleanse --raw --no-remove --no-reflow < "$dir/expected" > "$dir/out"

@@ -85,7 +85,7 @@ TEST_F(OptionsHotkeyTest, TurnedOnChangedAndClearedOnOkAndRemembered)
     // A key chosen and then cancelled, with Esc in the key editor, changes nothing.
     dialog = openOptions();
     ASSERT_NE(dialog, nullptr);
-    dialog->SSActiveTabs1->setCurrentWidget(dialog->SSActiveTabPanel6);
+    dialog->SSActiveTabs1->setCurrentWidget(dialog->mailPage);
     dialog->fldHotkey->keyEdit->setFocus();
     typeKey(dialog->fldHotkey, Qt::Key_F12, Qt::NoModifier);
     EXPECT_EQ(dialog->fldHotkey->key(), keyOf("F12"));
@@ -122,7 +122,7 @@ TEST_F(OptionsHotkeyTest, AKeyAnotherProgramHoldsIsReportedAndNothingIsApplied)
 
     // Still open on the key's page, saying why; the key before still held.
     ASSERT_TRUE(optionsOpen());
-    EXPECT_EQ(dialog->SSActiveTabs1->currentWidget(), dialog->SSActiveTabPanel6);
+    EXPECT_EQ(dialog->SSActiveTabs1->currentWidget(), dialog->mailPage);
     EXPECT_EQ(dialog->fldHotkey->status(), QStringLiteral("Ctrl+Alt+B is used by another program"));
     EXPECT_EQ(hotkey.key(), keyOf("Ctrl+Alt+V"));
     EXPECT_EQ(stored("Hotkey").text, QStringLiteral("Ctrl+Alt+V"));

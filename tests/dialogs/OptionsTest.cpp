@@ -130,6 +130,40 @@ TEST_F(OptionsTest, OkSetsTheGlobalsAndTheCheckMarksOnly)
     EXPECT_EQ(stored("AutoStart").type, 0);
 }
 
+// The Mail page shows the Options menu's three mail marks and OK gives them
+// back, each on its own; Cancel keeps them.
+TEST_F(OptionsTest, MailPageShowsAndSetsTheMailMarks)
+{
+    using Mark = MainWindowAccess::Mark;
+    window->setChecked(Mark::QuoteMarkersOnly, true);
+    window->setChecked(Mark::KeepBlankLines, false);
+    window->setChecked(Mark::KeepShortLines, true);
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->chkQuoteMarkersOnly->parentWidget(), dialog->mailPage);
+    EXPECT_TRUE(dialog->chkQuoteMarkersOnly->isChecked());
+    EXPECT_FALSE(dialog->chkKeepBlankLines->isChecked());
+    EXPECT_TRUE(dialog->chkKeepShortLines->isChecked());
+
+    dialog->chkQuoteMarkersOnly->setChecked(false);
+    dialog->chkKeepBlankLines->setChecked(true);
+    QTest::mouseClick(dialog->Command2, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(window->mnuQuoteMarkersOnly->isChecked()) << "Cancel keeps the marks";
+    EXPECT_FALSE(window->mnuKeepBlankLines->isChecked());
+
+    dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    dialog->chkQuoteMarkersOnly->setChecked(false);
+    dialog->chkKeepBlankLines->setChecked(true);
+    type(QStringLiteral("a\r\n> b"));
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    EXPECT_FALSE(window->mnuQuoteMarkersOnly->isChecked());
+    EXPECT_TRUE(window->mnuKeepBlankLines->isChecked());
+    EXPECT_TRUE(window->mnuKeepShortLines->isChecked());
+    EXPECT_EQ(text(), QStringLiteral("a\r\n> b")) << "no cleanse runs";
+}
+
 TEST_F(OptionsTest, EscIsCancelAndKeepsEverything)
 {
     frmOptions *dialog = openOptions();

@@ -113,7 +113,78 @@ class Generator
         o.WithCharacter = Chance(20) ? o.ReplaceCharacter + Text(1) : Text(3);
         o.Reflow = Chance(60);
         o.CaseSensitive = Chance(50);
+        o.QuoteMarkersOnly = Chance(30);
+        o.KeepBlankLines = Chance(30);
+        o.KeepShortLines = Chance(30);
         return o;
+    }
+
+    // A text of mail-like lines: words that fill lines to the widths a wrapper
+    // leaves, quote markers, blank lines, items, tags, blocks, sentence ends.
+    std::u16string MailText(int maxLines)
+    {
+        static const std::vector<std::u16string> kOpenings = {u"",
+                                                              u"",
+                                                              u"",
+                                                              u"",
+                                                              u"> ",
+                                                              u"> > ",
+                                                              u">>",
+                                                              u" > ",
+                                                              u"  ",
+                                                              u"- ",
+                                                              u"* ",
+                                                              u"+",
+                                                              u"\u2022 ",
+                                                              u"| ",
+                                                              u"= ",
+                                                              u"@@ ",
+                                                              u"@ ",
+                                                              u"diff ",
+                                                              u"dif ",
+                                                              u"1. ",
+                                                              u"12) ",
+                                                              u"1234. ",
+                                                              u"7x. ",
+                                                              u"a) ",
+                                                              u"A) ",
+                                                              u"ab) ",
+                                                              u"Cc: ",
+                                                              u"Signed-off-by: ",
+                                                              u"signed-off-by: ",
+                                                              u"B_2: ",
+                                                              u":",
+                                                              u"#~2~#"};
+        static const std::vector<std::u16string> kLines = {u"", u"--", u"-- ", u">", u"> >"};
+        static const std::vector<std::u16string> kEnds = {u"",  u"",  u"",  u".", u",",
+                                                          u":", u"?", u" ", u">", u"#"};
+        std::u16string text;
+        const int lines = Below(maxLines + 1);
+        for (int i = 0; i < lines; ++i) {
+            if (i != 0)
+                text += Chance(5) ? u"\r" : u"\r\n";
+            if (Chance(15)) {
+                text += kLines[std::size_t(Below(int(kLines.size())))];
+                continue;
+            }
+            text += kOpenings[std::size_t(Below(int(kOpenings.size())))];
+            const int width = 20 + Below(Chance(10) ? 200 : 70);
+            std::u16string line;
+            while (int(line.size()) < width) {
+                if (!line.empty())
+                    line += Chance(8) ? u"  " : u" ";
+                if (Chance(5))
+                    line += u"<a@b.org>";
+                else if (Chance(5))
+                    line += u"->";
+                else
+                    line.append(std::size_t(1 + Below(Chance(5) ? 30 : 9)),
+                                char16_t(u'a' + Below(26)));
+            }
+            text += line;
+            text += kEnds[std::size_t(Below(int(kEnds.size())))];
+        }
+        return text;
     }
 
   private:
@@ -126,7 +197,32 @@ std::string Describe(const CleanseOptions &o)
            " doubleSpaces=" + std::to_string(o.RemoveDoubleSpaces) +
            " replace=" + std::to_string(o.ReplaceEnabled) + " " + Escape(o.ReplaceCharacter) +
            " with " + Escape(o.WithCharacter) + " reflow=" + std::to_string(o.Reflow) +
-           " caseSensitive=" + std::to_string(o.CaseSensitive);
+           " caseSensitive=" + std::to_string(o.CaseSensitive) +
+           " quoteMarkersOnly=" + std::to_string(o.QuoteMarkersOnly) +
+           " keepBlankLines=" + std::to_string(o.KeepBlankLines) +
+           " keepShortLines=" + std::to_string(o.KeepShortLines);
+}
+
+// The filter over a text cut at random: a survey first when it asks for one
+// (or, now and then, none: the filter then holds the text whole).
+std::u16string Streamed(const std::u16string &text, const FilterSpec &spec, std::size_t pieceUnits,
+                        Generator &g)
+{
+    std::u16string streamed;
+    TextFilter filter(
+        spec, [&streamed](std::u16string_view units) { streamed += units; }, pieceUnits);
+    const auto give = [&](auto feed) {
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t part = std::size_t(1 + g.Below(12));
+            feed(std::u16string_view(text).substr(at, part));
+            at += part;
+        }
+    };
+    if (filter.NeedsSurvey() && g.Chance(90))
+        give([&](std::u16string_view units) { filter.Survey(units); });
+    give([&](std::u16string_view units) { filter.Push(units); });
+    filter.Finish();
+    return streamed;
 }
 
 // The text as the replacement stage uses it, "CRLF" standing for a line break.
@@ -249,6 +345,34 @@ TEST(Equivalence, CleanseLongTextsWithMuchToRemove)
     }
 }
 
+// Mail-shaped lines long enough to have a wrap width, under the mail options
+// (and the others at random), whole and streamed.
+TEST(Equivalence, CleanseMailShapedLines)
+{
+    Generator g(9);
+    for (int i = 0; i < 1500; ++i) {
+        const std::u16string text = g.MailText(i % 50 == 49 ? 120 : 14);
+        CleanseOptions options = g.Options();
+        options.ReplaceEnabled = options.ReplaceEnabled && g.Chance(10);
+        options.RemoveCharacter = g.Chance(80) ? u">" : g.Text(2);
+        options.Reflow = g.Chance(90);
+        options.QuoteMarkersOnly = g.Chance(50);
+        options.KeepBlankLines = g.Chance(50);
+        options.KeepShortLines = g.Chance(70);
+        ASSERT_EQ(EngineOutcome(text, options), ReferenceOutcome(text, options))
+            << "case " << i << ": input " << Escape(text) << "\n"
+            << Describe(options);
+        if (options.ReplaceEnabled)
+            continue;
+        FilterSpec spec;
+        spec.cleanse = options;
+        const std::size_t pieceUnits = std::size_t(1 + g.Below(g.Chance(50) ? 8 : 200));
+        ASSERT_EQ(Escape(Streamed(text, spec, pieceUnits, g)), Escape(FilterWhole(text, spec)))
+            << "case " << i << " pieces of " << pieceUnits << ": input " << Escape(text) << "\n"
+            << Describe(options);
+    }
+}
+
 TEST(Equivalence, ReflowAndJoin)
 {
     Generator g(3);
@@ -313,16 +437,7 @@ TEST(Equivalence, StreamedEqualsWhole)
             continue;
         }
         const std::size_t pieceUnits = std::size_t(1 + g.Below(g.Chance(50) ? 4 : 40));
-        std::u16string streamed;
-        TextFilter filter(
-            spec, [&streamed](std::u16string_view units) { streamed += units; }, pieceUnits);
-        for (std::size_t at = 0; at < text.size();) {
-            const std::size_t part = std::size_t(1 + g.Below(12));
-            filter.Push(std::u16string_view(text).substr(at, part));
-            at += part;
-        }
-        filter.Finish();
-        ASSERT_EQ(Escape(streamed), whole)
+        ASSERT_EQ(Escape(Streamed(text, spec, pieceUnits, g)), whole)
             << "case " << i << " command " << int(spec.command) << " pieces of " << pieceUnits
             << ": input " << Escape(text) << "\n"
             << Describe(spec.cleanse);

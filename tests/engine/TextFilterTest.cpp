@@ -24,6 +24,10 @@ std::u16string Streamed(std::u16string_view text, const FilterSpec &spec, std::s
             out += units;
         },
         pieceUnits);
+    // Keep Short Lines' survey, as the command line's first pass gives it.
+    if (filter.NeedsSurvey())
+        for (std::size_t at = 0; at < text.size(); at += part)
+            filter.Survey(text.substr(at, part));
     for (std::size_t at = 0; at < text.size(); at += part)
         filter.Push(text.substr(at, part));
     filter.Finish();
@@ -70,6 +74,19 @@ std::vector<FilterSpec> AllSpecs()
     removeBreak.RemoveCharacter = u"\r\n>";
     removeBreak.CaseSensitive = true;
     specs.push_back(Cleansing(removeBreak));
+    // The mail options: all three; Keep Short Lines alone with runs of spaces
+    // kept; quote markers of two units, case-blind.
+    CleanseOptions smart = FirstRunOptions();
+    smart.QuoteMarkersOnly = smart.KeepBlankLines = smart.KeepShortLines = true;
+    specs.push_back(Cleansing(smart));
+    CleanseOptions shortLines = FirstRunOptions();
+    shortLines.RemoveDoubleSpaces = false;
+    shortLines.KeepShortLines = true;
+    specs.push_back(Cleansing(shortLines));
+    CleanseOptions markers = FirstRunOptions();
+    markers.RemoveCharacter = u"a>";
+    markers.QuoteMarkersOnly = markers.KeepBlankLines = true;
+    specs.push_back(Cleansing(markers));
     for (int mode = 0; mode < 4; ++mode)
         specs.push_back(Converting(CaseMode(mode)));
     specs.push_back(Formatting(0, 0));
@@ -96,6 +113,14 @@ const std::u16string kCutSensitive[] = {
     u"aabab xab abba AB\r\n>AbAB \r\n>> Ab\r\nab",
     u"Heading:\r\n\r\nbody text here.  And more text \r\n  after spaces   inside\r\n\r\n  ",
     u"one.\r\ntwo?\r\nthree'\r\nfour\"\r\nfive!\r\nsix*\r\nseven:\r\neight",
+    // Mail with a wrap width (lines of 60 and more): quotes, an arrow, a list,
+    // a trailer, a signature and a patch, each deciding a line break.
+    u"> > The harbour office opens at seven on weekdays and at nine on\r\n"
+    u"> > the weekends, when the boats -> the island leave from the pier\r\n"
+    u">\r\n> Thanks,\r\n> Bob\r\nA> a>A>  b <c@d.org> ok\r\n- one\r\n- two\r\n"
+    u"Signed-off-by: Ann Lee <ann@example.org> who wrote this patch and it\r\n"
+    u"Reviewed-by: Bob\r\n-- \r\nBob  Smith\r\n  long  line\r\n\r\n"
+    u"diff --git a/x b/x\r\n@@ -1 +1 @@\r\n-x\r\n+y\r\n\r\nend  ",
 };
 
 // Every text, every command, pieces of one unit up to many, pushed one unit at
@@ -146,6 +171,8 @@ TEST(TextFilter, HandsOnResultsBeforeTheEnd)
                     before += units.size();
             },
             256);
+        if (filter.NeedsSurvey())
+            filter.Survey(text);
         for (std::size_t at = 0; at < text.size(); at += 100)
             filter.Push(std::u16string_view(text).substr(at, 100));
         const std::size_t whole = FilterWhole(text, spec).size();

@@ -66,6 +66,9 @@ struct OptionsCase {
     bool replace;
     bool reflow;
     bool caseSensitive;
+    bool quoteMarkersOnly;
+    bool keepBlankLines;
+    bool keepShortLines;
 };
 
 void PrintTo(const OptionsCase &c, std::ostream *out)
@@ -89,6 +92,9 @@ TEST_P(CleanseOptionsFromWindow, RecordMatchesTheControls)
     window->mnuRemoveDoubleSpaces->setChecked(c.doubleSpaces);
     window->mnuReflow->setChecked(c.reflow);
     gCaseSensitive = c.caseSensitive ? 1 : 0;
+    window->mnuQuoteMarkersOnly->setChecked(c.quoteMarkersOnly);
+    window->mnuKeepBlankLines->setChecked(c.keepBlankLines);
+    window->mnuKeepShortLines->setChecked(c.keepShortLines);
 
     std::u16string seenText;
     CleanseOptions seen;
@@ -109,13 +115,16 @@ TEST_P(CleanseOptionsFromWindow, RecordMatchesTheControls)
     EXPECT_TRUE(seen.WithCharacter == u" - ");
     EXPECT_EQ(seen.Reflow, c.reflow);
     EXPECT_EQ(seen.CaseSensitive, c.caseSensitive);
+    EXPECT_EQ(seen.QuoteMarkersOnly, c.quoteMarkersOnly);
+    EXPECT_EQ(seen.KeepBlankLines, c.keepBlankLines);
+    EXPECT_EQ(seen.KeepShortLines, c.keepShortLines);
     EXPECT_EQ(text(), QStringLiteral("result"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, CleanseOptionsFromWindow,
-    ::testing::Values(OptionsCase{"SomeOn", true, false, true, false, true},
-                      OptionsCase{"OthersOn", false, true, false, true, false}),
+    ::testing::Values(OptionsCase{"SomeOn", true, false, true, false, true, true, false, true},
+                      OptionsCase{"OthersOn", false, true, false, true, false, false, true, false}),
     [](const ::testing::TestParamInfo<OptionsCase> &info) { return std::string(info.param.name); });
 
 struct FailureCase {
@@ -202,6 +211,29 @@ TEST_F(WindowTest, ReflowAndDoubleSpacesMarksChangeNothingUntilTheNextCleanse)
     window->mnuRemoveDoubleSpaces->trigger();
     press(Qt::Key_F3);
     EXPECT_EQ(text(), QStringLiteral("wrapped line ends here"));
+}
+
+// The three mail options are off at first; checked, the next Cleanse keeps the
+// address's ">", the blank lines and the short lines.
+TEST_F(WindowTest, MailOptionMarksTakeEffectAtTheNextCleanse)
+{
+    const QString reply = QStringLiteral(
+        "Hi Anna,\r\n\r\nAnna <anna@example.org> wrote:\r\n> x -> y\r\n\r\nThanks,\r\nBob");
+    type(reply);
+    press(Qt::Key_F3);
+    EXPECT_EQ(text(),
+              QStringLiteral("Hi Anna, Anna <anna@example.org wrote:\r\nx - y Thanks, Bob"));
+
+    for (QAction *item :
+         {window->mnuQuoteMarkersOnly, window->mnuKeepBlankLines, window->mnuKeepShortLines}) {
+        EXPECT_FALSE(item->isChecked());
+        item->trigger();
+    }
+    type(reply);
+    EXPECT_EQ(text(), reply);
+    press(Qt::Key_F3);
+    EXPECT_EQ(text(), QStringLiteral("Hi Anna,\r\n\r\nAnna <anna@example.org> wrote:\r\nx -> "
+                                     "y\r\n\r\nThanks,\r\nBob"));
 }
 
 TEST_F(WindowTest, ParagraphFormattingCommand)

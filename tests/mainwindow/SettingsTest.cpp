@@ -156,6 +156,9 @@ TEST_F(SettingsWindowTest, FirstRunFromAnEmptyStore)
     EXPECT_FALSE(w.SkinLabel2->labelEnabled());
     EXPECT_TRUE(w.mnuRemoveDoubleSpaces->isChecked());
     EXPECT_TRUE(w.mnuReflow->isChecked());
+    EXPECT_FALSE(w.mnuQuoteMarkersOnly->isChecked());
+    EXPECT_FALSE(w.mnuKeepBlankLines->isChecked());
+    EXPECT_FALSE(w.mnuKeepShortLines->isChecked());
 
     // Nothing but the hook: no topmost, no clipboard, no message.
     EXPECT_EQ(log.entries, QStringList{QStringLiteral("hooked")});
@@ -182,6 +185,9 @@ struct Remembered {
     QString withText;
     bool doubleSpaces;
     bool reflow;
+    bool quoteMarkersOnly;
+    bool keepBlankLines;
+    bool keepShortLines;
     QRect outer;      // pixels at 96 dpi
     QStringList hive; // the settings key as the hive file shows it
 };
@@ -215,6 +221,9 @@ class RememberedSettings : public SettingsWindowTest,
         w.txtR2->setText(r.withText);
         w.setChecked(MainWindowAccess::Mark::RemoveDoubleSpaces, r.doubleSpaces);
         w.setChecked(MainWindowAccess::Mark::ReflowText, r.reflow);
+        w.setChecked(MainWindowAccess::Mark::QuoteMarkersOnly, r.quoteMarkersOnly);
+        w.setChecked(MainWindowAccess::Mark::KeepBlankLines, r.keepBlankLines);
+        w.setChecked(MainWindowAccess::Mark::KeepShortLines, r.keepShortLines);
         w.setGeometry(r.outer);
     }
 };
@@ -256,6 +265,9 @@ TEST_P(RememberedSettings, StoredAtCloseAndBackAtTheNextStart)
     EXPECT_EQ(w.txtR2->text(), r.withText);
     EXPECT_EQ(w.mnuRemoveDoubleSpaces->isChecked(), r.doubleSpaces);
     EXPECT_EQ(w.mnuReflow->isChecked(), r.reflow);
+    EXPECT_EQ(w.mnuQuoteMarkersOnly->isChecked(), r.quoteMarkersOnly);
+    EXPECT_EQ(w.mnuKeepBlankLines->isChecked(), r.keepBlankLines);
+    EXPECT_EQ(w.mnuKeepShortLines->isChecked(), r.keepShortLines);
     EXPECT_EQ(w.frameGeometry(), r.outer);
 }
 
@@ -280,6 +292,9 @@ INSTANTIATE_TEST_SUITE_P(
             QStringLiteral("CRLF"),
             false,
             false,
+            true,
+            true,
+            true,
             QRect(50, 40, 500, 400),
             {QStringLiteral("\"OnTop\"=\"Yes\""), QStringLiteral("\"FontName\"=\"DejaVu Sans\""),
              QStringLiteral("\"FontSize\"=dword:0000000c"), QStringLiteral("\"AutoCopy\"=\"Yes\""),
@@ -291,6 +306,9 @@ INSTANTIATE_TEST_SUITE_P(
              QStringLiteral("\"ReplaceCharacter\"=\"CRLFCRLF\""),
              QStringLiteral("\"WithCharacter\"=\"CRLF\""), QStringLiteral("\"R2\"=\"Yes\""),
              QStringLiteral("\"R3\"=\"No\""), QStringLiteral("\"R4\"=\"No\""),
+             QStringLiteral("\"QuoteMarkersOnly\"=\"Yes\""),
+             QStringLiteral("\"KeepBlankLines\"=\"Yes\""),
+             QStringLiteral("\"KeepShortLines\"=\"Yes\""),
              // 50, 40, 500 and 400 pixels of 15 twips
              QStringLiteral("\"Left\"=dword:000002ee"), QStringLiteral("\"Top\"=dword:00000258"),
              QStringLiteral("\"Width\"=dword:00001d4c"),
@@ -312,6 +330,9 @@ INSTANTIATE_TEST_SUITE_P(
                    QString(),
                    true,
                    false,
+                   false,
+                   true,
+                   false,
                    QRect(1, 2, 450, 300),
                    {QStringLiteral("\"OnTop\"=\"No\""),
                     QStringLiteral("\"FontName\"=\"Courier New\""),
@@ -329,6 +350,9 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("\"R2\"=\"No\""),
                     QStringLiteral("\"R3\"=\"Yes\""),
                     QStringLiteral("\"R4\"=\"No\""),
+                    QStringLiteral("\"QuoteMarkersOnly\"=\"No\""),
+                    QStringLiteral("\"KeepBlankLines\"=\"Yes\""),
+                    QStringLiteral("\"KeepShortLines\"=\"No\""),
                     QStringLiteral("\"Left\"=dword:0000000f"),
                     QStringLiteral("\"Top\"=dword:0000001e"),
                     QStringLiteral("\"Width\"=dword:00001a5e"),
@@ -442,6 +466,17 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_TRUE(w.chkRemove->isChecked());
                        EXPECT_TRUE(w.mnuRemoveDoubleSpaces->isChecked());
                        EXPECT_TRUE(w.mnuReflow->isChecked());
+                   }},
+        StoredCase{"MailOptionsOnOnlyForYes",
+                   [](Settings &s) {
+                       storeText(s, Catalogue::QuoteMarkersOnly, "yes");
+                       storeText(s, Catalogue::KeepBlankLines, "");
+                       storeText(s, Catalogue::KeepShortLines, "True");
+                   },
+                   [](frmMain &w, const EventLog &) {
+                       EXPECT_TRUE(w.mnuQuoteMarkersOnly->isChecked());
+                       EXPECT_FALSE(w.mnuKeepBlankLines->isChecked());
+                       EXPECT_FALSE(w.mnuKeepShortLines->isChecked());
                    }},
         StoredCase{"ClosedAtTheScreenEdgeReopensCentred",
                    [](Settings &s) {
@@ -668,7 +703,7 @@ TEST_P(ShutDown, UnhookThenSaveOnce)
               (QStringList{QStringLiteral("unhooked"), QStringLiteral("topmost off")}));
     EXPECT_FALSE(w.isHooked());
     EXPECT_TRUE(section(kSection).contains(QStringLiteral("\"OnTop\"=\"Yes\"")));
-    EXPECT_EQ(section(kSection).size(), 19) << "every value but the replace texts";
+    EXPECT_EQ(section(kSection).size(), 22) << "every value but the replace texts";
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, ShutDown,

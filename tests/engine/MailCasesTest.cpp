@@ -1,0 +1,404 @@
+// The three mail options on real-shaped mail: each case cleansed with the
+// first-run options, then with each option added, then with all three. Every
+// expected text was worked out by hand from the rules in
+// docs/smart-cleansing.md; the comments give the figures that decide.
+
+#include "ShortLines.h"
+#include "TestText.h"
+#include "TextFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace
+{
+
+std::u16string Lines(std::initializer_list<std::u16string_view> lines)
+{
+    std::u16string text;
+    for (std::u16string_view line : lines) {
+        if (line.data() != lines.begin()->data())
+            text += u"\r\n";
+        text += line;
+    }
+    return text;
+}
+
+struct MailCase {
+    const char *name;
+    std::u16string mail;
+    std::u16string firstRun;     // today's Cleanse
+    std::u16string quoteMarkers; // + Quote Markers Only
+    std::u16string blankLines;   // + Keep Blank Lines
+    std::u16string shortLines;   // + Keep Short Lines
+    std::u16string smart;        // all three
+    // The wrap width of the text Keep Short Lines judges, without and with
+    // Quote Markers Only (kNoWrapWidth: none).
+    std::size_t width;
+    std::size_t smartWidth;
+};
+
+void PrintTo(const MailCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+enum Option { kFirstRun, kQuoteMarkers, kBlankLines, kShortLines, kSmart };
+
+CleanseOptions With(Option option)
+{
+    CleanseOptions o = FirstRunOptions();
+    o.QuoteMarkersOnly = option == kQuoteMarkers || option == kSmart;
+    o.KeepBlankLines = option == kBlankLines || option == kSmart;
+    o.KeepShortLines = option == kShortLines || option == kSmart;
+    return o;
+}
+
+const std::u16string &Expected(const MailCase &c, Option option)
+{
+    switch (option) {
+    case kFirstRun:
+        return c.firstRun;
+    case kQuoteMarkers:
+        return c.quoteMarkers;
+    case kBlankLines:
+        return c.blankLines;
+    case kShortLines:
+        return c.shortLines;
+    case kSmart:
+        break;
+    }
+    return c.smart;
+}
+
+constexpr Option kOptions[] = {kFirstRun, kQuoteMarkers, kBlankLines, kShortLines, kSmart};
+constexpr std::size_t kNone = engine::kNoWrapWidth;
+
+// Paragraphs as they come out joined.
+const std::u16string kCache = u"The cache is rebuilt on every start, which takes a minute or more "
+                              u"on the old machines in the lab, and nobody likes to wait that long";
+const std::u16string kIndex = u"That is because the index -> cache step runs before the version "
+                              u"check, so I moved it after the check and now the old machines "
+                              u"start in a few seconds.";
+const std::u16string kIndexNoArrow = u"That is because the index - cache step runs before the "
+                                     u"version check, so I moved it after the check and now the "
+                                     u"old machines start in a few seconds.";
+const std::u16string kThanks = u"Thanks for the quick look at the parser change, I will send a "
+                               u"new version tomorrow with the test you asked for and the comment "
+                               u"fixed";
+const std::u16string kBuild = u"I looked at the failing build this morning and the problem is not "
+                              u"in the compiler at all, it comes from the cache that the test "
+                              u"runner keeps between runs.";
+const std::u16string kParser = u"The parser read one byte past the end of a quoted line when the "
+                               u"line ended in a backslash, so stop at the line end instead of "
+                               u"reading on.";
+const std::u16string kRelease = u"Before the release we still need to do three things, in this "
+                                u"order, and all of them before Friday:";
+const std::u16string kItem = u"1. Build the packages with the new compiler flags and check that "
+                             u"the tests still pass on every machine we support.";
+const std::u16string kSounds = u"Sounds good to me, I will review the translations on Thursday "
+                               u"and merge them after the release candidate is out, unless "
+                               u"someone objects";
+const std::u16string kTranslations = u"The translations are not ready yet, and I am not sure "
+                                     u"they will be done before Friday, so the release may have "
+                                     u"to wait for them unless we ship without the new languages";
+
+const std::u16string kTide = u"The tide tables for next week are attached, and the boat - "
+                             u"harbour times are in the second table, with the weekend on a "
+                             u"separate page for once";
+const std::u16string kTideArrow = u"The tide tables for next week are attached, and the boat -> "
+                                  u"harbour times are in the second table, with the weekend on a "
+                                  u"separate page for once";
+
+const MailCase kMailCases[] = {
+    // Lines after the removal: 54, 33, 68, 63, 0, 69, 69, 8, 15 units (the
+    // arrow's line 70 with its ">"). Open breaks and the widths that explain
+    // them: [68, 71] ("on" + "the"), [69, 71] ("check," + "so"), [69, 77]
+    // ("few" + "seconds."): three from 69, and 68 has only one. With the
+    // arrow, [70, 72] in place of the second: three from 70, two at 69.
+    {"NestedQuotesWithAddressesAndArrows",
+     Lines({u"On Tue, 3 Jun 2025, Anna Berg <anna@example.org> wrote:",
+            u"> Bob Smith <bob@example.org> wrote:",
+            u"> > The cache is rebuilt on every start, which takes a minute or more on",
+            u"> > the old machines in the lab, and nobody likes to wait that long", u">",
+            u"> That is because the index -> cache step runs before the version check,",
+            u"> so I moved it after the check and now the old machines start in a few",
+            u"> seconds.", u">>> even older text"}),
+     Lines({u"On Tue, 3 Jun 2025, Anna Berg <anna@example.org wrote:",
+            u"Bob Smith <bob@example.org wrote:",
+            u"The cache is rebuilt on every start, which takes a minute or more on the old "
+            u"machines in the lab, and nobody likes to wait that long " +
+                kIndexNoArrow,
+            u"even older text"}),
+     Lines({u"On Tue, 3 Jun 2025, Anna Berg <anna@example.org> wrote:",
+            u"Bob Smith <bob@example.org> wrote:", kCache + u" " + kIndex, u"even older text"}),
+     Lines({u"On Tue, 3 Jun 2025, Anna Berg <anna@example.org wrote:",
+            u"Bob Smith <bob@example.org wrote:", kCache, u"", kIndexNoArrow, u"even older text"}),
+     Lines({u"On Tue, 3 Jun 2025, Anna Berg <anna@example.org wrote:",
+            u"Bob Smith <bob@example.org wrote:", kCache, u"", kIndexNoArrow, u"even older text"}),
+     Lines({u"On Tue, 3 Jun 2025, Anna Berg <anna@example.org> wrote:",
+            u"Bob Smith <bob@example.org> wrote:", kCache, u"", kIndex, u"even older text"}),
+     69, 69},
+
+    // One open break that explains widths: "new" (65) + "version" [65, 72];
+    // "Cheers," + "Bob" explains none from 60 up, and stays.
+    {"GreetingBlankLinesAndSignOff",
+     Lines({u"Hi Anna,", u"", u"Thanks for the quick look at the parser change, I will send a new",
+            u"version tomorrow with the test you asked for and the comment fixed", u"",
+            u"As you say,", u"", u"> the old machines start in a few seconds now", u"", u"Cheers,",
+            u"Bob"}),
+     u"Hi Anna, " + kThanks +
+         u" As you say, the old machines start in a few seconds now Cheers, Bob",
+     u"Hi Anna, " + kThanks +
+         u" As you say, the old machines start in a few seconds now Cheers, Bob",
+     Lines({u"Hi Anna,", u"", kThanks, u"", u"As you say,", u"",
+            u"the old machines start in a few seconds now", u"", u"Cheers, Bob"}),
+     Lines({u"Hi Anna,", u"", kThanks, u"", u"As you say,", u"",
+            u"the old machines start in a few seconds now", u"", u"Cheers,", u"Bob"}),
+     Lines({u"Hi Anna,", u"", kThanks, u"", u"As you say,", u"",
+            u"the old machines start in a few seconds now", u"", u"Cheers,", u"Bob"}),
+     65, 65},
+
+    // [72, 80] and [67, 74]: two at 72, one from 67. The signature's first
+    // line is 72 long, and "Phone" would not have fitted after it: only the
+    // block keeps it.
+    {"SignatureBlock",
+     Lines({u"I looked at the failing build this morning and the problem is not in the",
+            u"compiler at all, it comes from the cache that the test runner keeps",
+            u"between runs.", u"", u"Thanks,", u"Bob", u"-- ",
+            u"Bob Smith, Release Engineering, Example Org, 12 Long Street, Springfield",
+            u"Phone +1 555 0100, or leave a message with the front desk",
+            u"https://example.org/bob"}),
+     Lines({kBuild, u"",
+            u"Thanks, Bob -- Bob Smith, Release Engineering, Example Org, 12 Long Street, "
+            u"Springfield Phone +1 555 0100, or leave a message with the front desk "
+            u"https://example.org/bob"}),
+     Lines({kBuild, u"",
+            u"Thanks, Bob -- Bob Smith, Release Engineering, Example Org, 12 Long Street, "
+            u"Springfield Phone +1 555 0100, or leave a message with the front desk "
+            u"https://example.org/bob"}),
+     Lines({kBuild, u"",
+            u"Thanks, Bob -- Bob Smith, Release Engineering, Example Org, 12 Long Street, "
+            u"Springfield Phone +1 555 0100, or leave a message with the front desk "
+            u"https://example.org/bob"}),
+     Lines({kBuild, u"", u"Thanks,", u"Bob", u"--",
+            u"Bob Smith, Release Engineering, Example Org, 12 Long Street, Springfield",
+            u"Phone +1 555 0100, or leave a message with the front desk",
+            u"https://example.org/bob"}),
+     Lines({kBuild, u"", u"Thanks,", u"Bob", u"--",
+            u"Bob Smith, Release Engineering, Example Org, 12 Long Street, Springfield",
+            u"Phone +1 555 0100, or leave a message with the front desk",
+            u"https://example.org/bob"}),
+     67, 67},
+
+    // One open break: "line" (68) + "ended" [68, 73]. The second trailer is 77
+    // long (78 with its ">"), past the width: only the tag after it keeps it.
+    {"Trailers",
+     Lines({u"The parser read one byte past the end of a quoted line when the line",
+            u"ended in a backslash, so stop at the line end instead of reading on.", u"",
+            u"Signed-off-by: Anna Berg <anna.berg@example.org>",
+            u"Reviewed-by: Bartholomew Longfellow-Smith <bartholomew.longfellow@example.org>",
+            u"Tested-by: Chloe Martin <chloe@example.org>"}),
+     Lines({kParser, u"",
+            u"Signed-off-by: Anna Berg <anna.berg@example.org Reviewed-by: Bartholomew "
+            u"Longfellow-Smith <bartholomew.longfellow@example.org Tested-by: Chloe Martin "
+            u"<chloe@example.org"}),
+     Lines({kParser, u"",
+            u"Signed-off-by: Anna Berg <anna.berg@example.org> Reviewed-by: Bartholomew "
+            u"Longfellow-Smith <bartholomew.longfellow@example.org> Tested-by: Chloe Martin "
+            u"<chloe@example.org>"}),
+     Lines({kParser, u"",
+            u"Signed-off-by: Anna Berg <anna.berg@example.org Reviewed-by: Bartholomew "
+            u"Longfellow-Smith <bartholomew.longfellow@example.org Tested-by: Chloe Martin "
+            u"<chloe@example.org"}),
+     Lines({kParser, u"", u"Signed-off-by: Anna Berg <anna.berg@example.org",
+            u"Reviewed-by: Bartholomew Longfellow-Smith <bartholomew.longfellow@example.org",
+            u"Tested-by: Chloe Martin <chloe@example.org"}),
+     Lines({kParser, u"", u"Signed-off-by: Anna Berg <anna.berg@example.org>",
+            u"Reviewed-by: Bartholomew Longfellow-Smith <bartholomew.longfellow@example.org>",
+            u"Tested-by: Chloe Martin <chloe@example.org>"}),
+     68, 68},
+
+    // The patch is a kept block from its "diff" line on: no open break is
+    // left, so there is no width. The hunk line (74) would have been joined.
+    {"Patch",
+     Lines({u"Here is the fix for the crash you saw, on top of the current branch:", u"",
+            u"diff --git a/src/reader.c b/src/reader.c", u"--- a/src/reader.c",
+            u"+++ b/src/reader.c",
+            u"@@ -10,7 +10,7 @@ static int read_line(struct reader *r, struct line *out)",
+            u"     if (c == EOF)", u"-        r->pos++;", u"+        r->pos = r->end;",
+            u"     return c;"}),
+     Lines({u"Here is the fix for the crash you saw, on top of the current branch:",
+            u"diff --git a/src/reader.c b/src/reader.c --- a/src/reader.c +++ b/src/reader.c @@ "
+            u"-10,7 +10,7 @@ static int read_line(struct reader *r, struct line *out) if (c == "
+            u"EOF) - r-pos++; + r-pos = r-end; return c;"}),
+     Lines({u"Here is the fix for the crash you saw, on top of the current branch:",
+            u"diff --git a/src/reader.c b/src/reader.c --- a/src/reader.c +++ b/src/reader.c @@ "
+            u"-10,7 +10,7 @@ static int read_line(struct reader *r, struct line *out) if (c == "
+            u"EOF) - r->pos++; + r->pos = r->end; return c;"}),
+     Lines({u"Here is the fix for the crash you saw, on top of the current branch:", u"",
+            u"diff --git a/src/reader.c b/src/reader.c --- a/src/reader.c +++ b/src/reader.c @@ "
+            u"-10,7 +10,7 @@ static int read_line(struct reader *r, struct line *out) if (c == "
+            u"EOF) - r-pos++; + r-pos = r-end; return c;"}),
+     Lines({u"Here is the fix for the crash you saw, on top of the current branch:", u"",
+            u"diff --git a/src/reader.c b/src/reader.c", u"--- a/src/reader.c",
+            u"+++ b/src/reader.c",
+            u"@@ -10,7 +10,7 @@ static int read_line(struct reader *r, struct line *out)",
+            u"if (c == EOF)", u"- r-pos++;", u"+ r-pos = r-end;", u"return c;"}),
+     Lines({u"Here is the fix for the crash you saw, on top of the current branch:", u"",
+            u"diff --git a/src/reader.c b/src/reader.c", u"--- a/src/reader.c",
+            u"+++ b/src/reader.c",
+            u"@@ -10,7 +10,7 @@ static int read_line(struct reader *r, struct line *out)",
+            u"if (c == EOF)", u"- r->pos++;", u"+ r->pos = r->end;", u"return c;"}),
+     kNone, kNone},
+
+    // [71, 74] ("and" + "all") and [68, 73] ("the" + "tests"): two at 71, one
+    // from 68. The items keep the breaks before them.
+    {"NumberedList",
+     Lines({u"Before the release we still need to do three things, in this order, and",
+            u"all of them before Friday:", u"",
+            u"1. Build the packages with the new compiler flags and check that the",
+            u"tests still pass on every machine we support.", u"2. Update the notes",
+            u"3. Tell the list"}),
+     Lines({kRelease, kItem, u"2. Update the notes 3. Tell the list"}),
+     Lines({kRelease, kItem, u"2. Update the notes 3. Tell the list"}),
+     Lines({kRelease, u"", kItem, u"2. Update the notes 3. Tell the list"}),
+     Lines({kRelease, u"", kItem, u"2. Update the notes", u"3. Tell the list"}),
+     Lines({kRelease, u"", kItem, u"2. Update the notes", u"3. Tell the list"}), 68, 68},
+
+    // [72, 80], [67, 74], [65, 73]: three at 72 and 73, two from 67.
+    {"WrappedParagraph",
+     Lines({u"I looked at the failing build this morning and the problem is not in the",
+            u"compiler at all, it comes from the cache that the test runner keeps",
+            u"between runs, and clearing it makes every test pass again on both", u"machines"}),
+     u"I looked at the failing build this morning and the problem is not in the compiler at "
+     u"all, it comes from the cache that the test runner keeps between runs, and clearing it "
+     u"makes every test pass again on both machines",
+     u"I looked at the failing build this morning and the problem is not in the compiler at "
+     u"all, it comes from the cache that the test runner keeps between runs, and clearing it "
+     u"makes every test pass again on both machines",
+     u"I looked at the failing build this morning and the problem is not in the compiler at "
+     u"all, it comes from the cache that the test runner keeps between runs, and clearing it "
+     u"makes every test pass again on both machines",
+     u"I looked at the failing build this morning and the problem is not in the compiler at "
+     u"all, it comes from the cache that the test runner keeps between runs, and clearing it "
+     u"makes every test pass again on both machines",
+     u"I looked at the failing build this morning and the problem is not in the compiler at "
+     u"all, it comes from the cache that the test runner keeps between runs, and clearing it "
+     u"makes every test pass again on both machines",
+     67, 67},
+
+    // A paragraph written as one line of 135, then a quote wrapped at 72:
+    // [135, 137], [63, 66] (64 with the ">": [64, 67]), [66, 70], [70, 74]:
+    // two at 66, one from 63 (64). The long line is more than half as long
+    // again.
+    {"LongUnwrappedLineBeforeAQuote",
+     Lines({u"Sounds good to me, I will review the translations on Thursday and merge them "
+            u"after the release candidate is out, unless someone objects",
+            u"On Tue, 3 Jun 2025 at 10:15, Anna Berg <anna@example.org> wrote:",
+            u"> The translations are not ready yet, and I am not sure they will be",
+            u"> done before Friday, so the release may have to wait for them unless we",
+            u"> ship without the new languages"}),
+     Lines({kSounds + u" On Tue, 3 Jun 2025 at 10:15, Anna Berg <anna@example.org wrote:",
+            kTranslations}),
+     Lines({kSounds + u" On Tue, 3 Jun 2025 at 10:15, Anna Berg <anna@example.org> wrote:",
+            kTranslations}),
+     Lines({kSounds + u" On Tue, 3 Jun 2025 at 10:15, Anna Berg <anna@example.org wrote:",
+            kTranslations}),
+     Lines({kSounds, u"On Tue, 3 Jun 2025 at 10:15, Anna Berg <anna@example.org wrote:",
+            kTranslations}),
+     Lines({kSounds, u"On Tue, 3 Jun 2025 at 10:15, Anna Berg <anna@example.org> wrote:",
+            kTranslations}),
+     63, 64},
+
+    // The example of the help pages (resources/help/cleansing.html). The
+    // quote: [66, 71] ([67, 72] with the arrow's ">") and [66, 69]: two from
+    // 66 (67, and one at 66).
+    {"HelpPageExample",
+     Lines({u"Hi Sam,", u"", u"On Tue, 3 Jun 2025, Alex <alex@example.org> wrote:",
+            u"> The tide tables for next week are attached, and the boat -> harbour",
+            u"> times are in the second table, with the weekend on a separate page", u"> for once",
+            u"", u"Thanks,", u"Sam", u"-- ", u"Sam Lee, Harbour Office"}),
+     Lines({u"Hi Sam, On Tue, 3 Jun 2025, Alex <alex@example.org wrote:",
+            kTide + u" Thanks, Sam -- Sam Lee, Harbour Office"}),
+     Lines({u"Hi Sam, On Tue, 3 Jun 2025, Alex <alex@example.org> wrote:",
+            kTideArrow + u" Thanks, Sam -- Sam Lee, Harbour Office"}),
+     Lines({u"Hi Sam,", u"", u"On Tue, 3 Jun 2025, Alex <alex@example.org wrote:", kTide, u"",
+            u"Thanks, Sam -- Sam Lee, Harbour Office"}),
+     Lines({u"Hi Sam,", u"", u"On Tue, 3 Jun 2025, Alex <alex@example.org wrote:", kTide, u"",
+            u"Thanks,", u"Sam", u"--", u"Sam Lee, Harbour Office"}),
+     Lines({u"Hi Sam,", u"", u"On Tue, 3 Jun 2025, Alex <alex@example.org> wrote:", kTideArrow, u"",
+            u"Thanks,", u"Sam", u"--", u"Sam Lee, Harbour Office"}),
+     66, 66},
+
+    // No line reaches 60: no width, nothing is joined.
+    {"AddressBlock",
+     Lines({u"Please send the signed form to:", u"", u"Example Org", u"Accounts", u"12 Long Street",
+            u"Springfield 12345"}),
+     Lines({u"Please send the signed form to:",
+            u"Example Org Accounts 12 Long Street Springfield 12345"}),
+     Lines({u"Please send the signed form to:",
+            u"Example Org Accounts 12 Long Street Springfield 12345"}),
+     Lines({u"Please send the signed form to:", u"",
+            u"Example Org Accounts 12 Long Street Springfield 12345"}),
+     Lines({u"Please send the signed form to:", u"", u"Example Org", u"Accounts", u"12 Long Street",
+            u"Springfield 12345"}),
+     Lines({u"Please send the signed form to:", u"", u"Example Org", u"Accounts", u"12 Long Street",
+            u"Springfield 12345"}),
+     kNone, kNone},
+};
+
+class MailCases : public testing::TestWithParam<MailCase>
+{
+};
+
+TEST_P(MailCases, EachOptionGivesTheWorkedResult)
+{
+    const MailCase &c = GetParam();
+    for (const Implementation &impl : kImplementations) {
+        for (Option option : kOptions) {
+            SCOPED_TRACE(std::string(impl.name) + " option " + std::to_string(option));
+            EXPECT_TEXT_EQ(impl.cleanse(c.mail, With(option)), Expected(c, option));
+        }
+    }
+}
+
+// The width the rule finds, on the text as stages 1 to 7 leave it.
+TEST_P(MailCases, WrapWidth)
+{
+    const MailCase &c = GetParam();
+    for (Option option : {kShortLines, kSmart}) {
+        CleanseOptions before = With(option);
+        before.Reflow = false;
+        engine::WrapSurvey survey;
+        survey.Take(CleanseText(c.mail, before));
+        EXPECT_EQ(survey.Width(), option == kSmart ? c.smartWidth : c.width);
+    }
+}
+
+// The command line's way: a survey first, then the text, both in small pieces.
+TEST_P(MailCases, StreamedInPieces)
+{
+    const MailCase &c = GetParam();
+    FilterSpec spec;
+    spec.cleanse = With(kSmart);
+    for (std::size_t pieceUnits : {1, 7, 64}) {
+        std::u16string streamed;
+        TextFilter filter(
+            spec, [&streamed](std::u16string_view units) { streamed += units; }, pieceUnits);
+        ASSERT_TRUE(filter.NeedsSurvey());
+        const std::u16string_view mail = c.mail;
+        for (std::size_t at = 0; at < mail.size(); at += 5)
+            filter.Survey(mail.substr(at, 5));
+        for (std::size_t at = 0; at < mail.size(); at += 3)
+            filter.Push(mail.substr(at, 3));
+        filter.Finish();
+        EXPECT_TEXT_EQ(streamed, c.smart) << "pieces of " << pieceUnits;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mail, MailCases, testing::ValuesIn(kMailCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
