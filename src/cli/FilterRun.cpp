@@ -15,6 +15,7 @@ namespace
 {
 
 constexpr std::size_t kReadBlock = std::size_t(1) << 16;
+constexpr std::size_t kDecodeSlice = std::size_t(1) << 13;
 
 struct BadInput {
     std::size_t offset;
@@ -54,22 +55,28 @@ InputFacts scanInput(ByteSource &in, bool raw, char *block, TextFilter &filter)
     return facts;
 }
 
-// The second pass: the bytes the first pass checked, decoded into the filter.
+// The second pass: the bytes the first pass checked, decoded into the filter
+// a slice of the block at a time, so that the units stay in the processor's
+// cache and few pages of memory are ever touched (each first touch of a page
+// costs the kernel as much as handling several kilobytes of text).
 void filterInput(ByteSource &in, bool raw, const InputFacts &facts, char *block, TextFilter &filter)
 {
     Utf8Decoder decoder(!raw);
     const auto units =
-        std::make_unique_for_overwrite<char16_t[]>(Utf8Decoder::maxUnits(kReadBlock));
+        std::make_unique_for_overwrite<char16_t[]>(Utf8Decoder::maxUnits(kDecodeSlice));
     std::size_t left = facts.bytes;
-    while (left > 0) {
+    while (left > 0 && !decoder.failed()) {
         const std::size_t got = in.read(block, std::min(left, kReadBlock));
         if (got == 0)
             break;
         left -= got;
-        const std::size_t n = decoder.decode({block, got}, units.get());
-        if (decoder.failed())
-            break;
-        filter.Push({units.get(), n});
+        for (std::size_t at = 0; at < got; at += kDecodeSlice) {
+            const std::size_t n =
+                decoder.decode({block + at, std::min(kDecodeSlice, got - at)}, units.get());
+            if (decoder.failed())
+                break;
+            filter.Push({units.get(), n});
+        }
     }
     decoder.finish();
     // A file that changed between the two passes.

@@ -303,8 +303,8 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edg
         if (e == n)
             break;
         if (s[e] == CR) {
-            // The spaces before the line break go (the chunk's last, and those
-            // written before it if the chunk is all spaces), then those after.
+            // The spaces before the line break go (those written, if any),
+            // then those after it.
             while (write > 0 && s[write - 1] == u' ')
                 --write;
             s[write++] = CR;
@@ -313,11 +313,20 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edg
             while (read < n && s[read] == u' ')
                 ++read;
         } else if (s[e] == u' ') {
-            // Two spaces: the first is written, the rest of the run goes.
-            s[write++] = u' ';
-            read = e + 1;
-            while (read < n && s[read] == u' ')
-                ++read;
+            // A run of spaces: all of it goes before a line break (and those
+            // written before it), else its first space is written and, when
+            // runs become one space, the rest goes.
+            std::size_t end = e + 1;
+            while (end < n && s[end] == u' ')
+                ++end;
+            if (end + 1 < n && s[end] == CR && s[end + 1] == LF) {
+                while (write > 0 && s[write - 1] == u' ')
+                    --write;
+                read = end;
+            } else {
+                s[write++] = u' ';
+                read = collapseSpaces ? end : e + 1;
+            }
         } else {
             hash = true;
             s[write++] = s[read++]; // "#"
@@ -412,13 +421,20 @@ std::size_t Remover::Remove(std::u16string_view input, bool final, std::u16strin
     const std::size_t m = sought_.size();
     std::size_t read = 0;
     if (single_) {
-        // The common case (">").
-        for (std::size_t at = FindUnit(s, n, 0, sought_[0]); at < n;
-             at = FindUnit(s, n, read, sought_[0])) {
-            out.append(s + read, at - read);
+        // The common case (">"): the units are copied as they are scanned, in
+        // one pass, into room made for all of them.
+        const std::size_t before = out.size();
+        out.resize(before + n);
+        char16_t *to = out.data() + before;
+        std::size_t write = 0;
+        for (;;) {
+            const std::size_t at = read + CopyToUnit(to + write, s + read, n - read, sought_[0]);
+            write += at - read;
+            if (at == n)
+                break;
             read = at + 1;
         }
-        out.append(s + read, n - read);
+        out.resize(before + write);
         return n;
     }
     if (!final && n < m)

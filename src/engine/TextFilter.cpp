@@ -84,6 +84,10 @@ class TextFilter::Pieces
                 shortLines_.emplace();
         }
         lookahead_ = spec_.command == FilterCommand::Case ? 1 : 2;
+        // A piece and what is fed after it before the next cut, in room made
+        // once (a whole text gets its room from Expect).
+        if (!wholeText_)
+            pending_.reserve(2 * pieceUnits_);
     }
 
     // Keep Short Lines' wrap width, from the survey, before the first unit.
@@ -250,8 +254,10 @@ class TextFilter::Pieces
         marked_ -= c;
     }
 
-    // Runs the command on pending_[0, c) and hands on its result. The piece is
-    // taken with the buffer it is in; what follows it is copied out.
+    // Runs the command on pending_[0, c) in place and hands on its result;
+    // what follows the piece waits in tail_ meanwhile. One buffer for the
+    // pieces, its room made once: each page of memory first touched costs
+    // the kernel as much as handling several kilobytes of text.
     void Process(std::size_t c, bool atEnd)
     {
         const bool caseConversion = spec_.command == FilterCommand::Case;
@@ -259,44 +265,50 @@ class TextFilter::Pieces
         engine::PieceEdges edges;
         edges.atStart = first_;
         edges.atEnd = atEnd;
-        work_.swap(pending_);
         if (!atEnd) {
             if (!caseConversion) {
-                following[0] = work_[c];
-                following[1] = work_[c + 1];
+                following[0] = pending_[c];
+                following[1] = pending_[c + 1];
                 edges.following = std::u16string_view(following, 2);
             }
             const std::size_t keep = caseConversion ? kCaseContext : 0;
-            pending_.assign(work_, c - keep);
-            work_.resize(c);
+            tail_.assign(pending_, c - keep);
+            pending_.resize(c);
             tried_ -= std::min(tried_, c - keep);
             if (lineCuts_)
                 ShiftLines(c);
         }
+        RunCommand(edges);
+        if (!atEnd)
+            pending_.assign(tail_);
+        first_ = false;
+        context_ = caseConversion ? kCaseContext : 0;
+    }
+
+    void RunCommand(const engine::PieceEdges &edges)
+    {
+        std::u16string &piece = pending_;
         if (survey_ != nullptr) {
-            engine::TidySpaces(work_, spec_.cleanse.RemoveDoubleSpaces, edges);
-            survey_->Take(work_);
-            first_ = false;
+            engine::TidySpaces(piece, spec_.cleanse.RemoveDoubleSpaces, edges);
+            survey_->Take(piece);
             return;
         }
         switch (spec_.command) {
         case FilterCommand::Cleanse: {
-            const std::size_t start = engine::CleansePiece(work_, spec_.cleanse, edges,
+            const std::size_t start = engine::CleansePiece(piece, spec_.cleanse, edges,
                                                            shortLines_ ? &*shortLines_ : nullptr);
-            Emit(std::u16string_view(work_).substr(start));
+            Emit(std::u16string_view(piece).substr(start));
             break;
         }
         case FilterCommand::Paragraphs:
-            engine::FormatParagraphsPiece(work_, spec_.blankLines, spec_.indent, edges);
-            Emit(work_);
+            engine::FormatParagraphsPiece(piece, spec_.blankLines, spec_.indent, edges);
+            Emit(piece);
             break;
         case FilterCommand::Case:
-            engine::ConvertCaseInPlace(work_, spec_.caseMode);
-            Emit(std::u16string_view(work_).substr(context_));
+            engine::ConvertCaseInPlace(piece, spec_.caseMode);
+            Emit(std::u16string_view(piece).substr(context_));
             break;
         }
-        first_ = false;
-        context_ = caseConversion ? kCaseContext : 0;
     }
 
     void Emit(std::u16string_view units)
@@ -319,7 +331,7 @@ class TextFilter::Pieces
     std::size_t context_ = 0; // units at the front of pending_ that belong to the last piece
     std::size_t tried_ = 0;   // cuts below this have been tried in vain
     bool first_ = true;       // the next piece begins the text
-    std::u16string work_;
+    std::u16string tail_;     // what follows the piece being run
     // Keep Short Lines: the last two lines of pending_, looked at up to marked_.
     LineMarks last_;
     LineMarks before_;

@@ -187,8 +187,10 @@ template <std::size_t Lookahead, typename BlockEvents, typename IsEvent>
     return CopyUntil<0>(dst, src, n, blockEvents, [src, c](std::size_t i) { return src[i] == c; });
 }
 
-// CopyUntil a line break (CR LF), a "#" or (when DoubleSpaces) the first space
-// of two side by side.
+// CopyUntil a space that a line break (CR LF) follows, a line break that a
+// space follows, a "#" or (when DoubleSpaces) the first space of two side by
+// side. A line break with no space beside it is copied like any other unit:
+// the stages leave it as it is.
 template <bool DoubleSpaces>
 [[gnu::always_inline]] inline std::size_t CopyToSpaceEvent(char16_t *dst, const char16_t *src,
                                                            std::size_t n)
@@ -200,21 +202,29 @@ template <bool DoubleSpaces>
     const __m128i hash = _mm_set1_epi16(short(u'#'));
     const auto blockEvents = [=](__m128i v, const char16_t *at) {
         const __m128i next = Load8(at + 1);
+        const __m128i afterNext = Load8(at + 2);
+        const __m128i isSpace = _mm_cmpeq_epi16(v, space);
+        const __m128i breakThenSpace =
+            _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(next, lf)),
+                          _mm_cmpeq_epi16(afterNext, space));
+        const __m128i spaceThenBreak = _mm_and_si128(
+            _mm_and_si128(isSpace, _mm_cmpeq_epi16(next, cr)), _mm_cmpeq_epi16(afterNext, lf));
         const __m128i found =
-            _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(next, lf)),
-                         _mm_cmpeq_epi16(v, hash));
+            _mm_or_si128(_mm_or_si128(breakThenSpace, spaceThenBreak), _mm_cmpeq_epi16(v, hash));
         if constexpr (!DoubleSpaces)
             return found;
-        return _mm_or_si128(found,
-                            _mm_and_si128(_mm_cmpeq_epi16(v, space), _mm_cmpeq_epi16(next, space)));
+        return _mm_or_si128(found, _mm_and_si128(isSpace, _mm_cmpeq_epi16(next, space)));
     };
 #else
     const auto blockEvents = nullptr;
 #endif
-    return CopyUntil<1>(dst, src, n, blockEvents, [src, n](std::size_t i) {
+    return CopyUntil<2>(dst, src, n, blockEvents, [src, n](std::size_t i) {
         const char16_t c = src[i];
         const char16_t next = i + 1 < n ? src[i + 1] : 0;
-        return (c == CR && next == LF) || c == u'#' || (DoubleSpaces && c == u' ' && next == u' ');
+        const char16_t afterNext = i + 2 < n ? src[i + 2] : 0;
+        return (c == CR && next == LF && afterNext == u' ') ||
+               (c == u' ' && next == CR && afterNext == LF) || c == u'#' ||
+               (DoubleSpaces && c == u' ' && next == u' ');
     });
 }
 

@@ -128,6 +128,26 @@ const CleanseCase kCleanseCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, CleanseTable, testing::ValuesIn(kCleanseCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The stage that tidies spaces scans sixteen units at a time and looks two
+// ahead: spaces beside a line break and runs of spaces at every place in and
+// across those blocks.
+TEST(Cleanse, SpacesBesideLineBreaksAtEveryOffset)
+{
+    for (const bool collapse : {false, true}) {
+        for (std::size_t offset = 0; offset < 40; ++offset) {
+            const std::u16string pad(offset, u'a');
+            const std::u16string input = pad + u"x  \r\n y \r\n\r\n  z  w \r\nv";
+            const std::u16string expected =
+                pad + u"x\r\ny\r\n\r\nz" + (collapse ? u" " : u"  ") + u"w\r\nv";
+            for (const Implementation &impl : kImplementations) {
+                SCOPED_TRACE(impl.name);
+                EXPECT_TEXT_EQ(impl.cleanse(input, Only(collapse)), expected)
+                    << "offset " << offset << (collapse ? ", runs collapsed" : "");
+            }
+        }
+    }
+}
+
 // A replacement whose result holds new occurrences but not, exactly, the
 // sought text grows the text at every pass.
 TEST(Cleanse, ReplacementGrowingPastTheLimitFails)
