@@ -115,11 +115,16 @@ cmp -s "$dir/fromfile" "$dir/frompipe" || fail "a file and a pipe of the same te
 [ "$(wc -c < "$dir/fromfile")" -gt 1000000 ] || fail "the big text came out short"
 
 # The command-line verbs load neither Qt Gui nor Qt Widgets (as the dynamic
-# loader reports every library it maps, those opened later included).
+# loader reports every library it maps, those opened later included). Where
+# `tidewell` is linked statically it has no loader and maps no library at all.
+static=false
+readelf -l "$tidewell" | grep -q 'program interpreter' || static=true
 for verb in cleanse "case upper" paragraphs --help --version "reg query HKCU\Software\T"; do
     # shellcheck disable=SC2086
     loaded=$(echo "some text" | LD_DEBUG=files "$tidewell" $verb 2>&1 > /dev/null | grep -o 'file=[^ ]*')
-    echo "$loaded" | grep -q 'libc\.so' || fail "$verb: the loader did not report its libraries"
+    if [ -n "$loaded" ] || [ "$static" = false ] || [ "${verb#reg}" != "$verb" ]; then
+        echo "$loaded" | grep -q 'libc\.so' || fail "$verb: the loader did not report its libraries"
+    fi
     echo "$loaded" | grep -Eq 'libQt6(Gui|Widgets)' && fail "$verb loads Qt Gui or Widgets"
 done
 
