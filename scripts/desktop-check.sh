@@ -131,7 +131,7 @@ wmctrl -i -c "$win"
 check "closing through the window manager ends the program" ended "$pid"
 values=$(stored | grep -c 'REG_')
 echo "      the hive holds $values values after the first close"
-check "every value SaveSettings writes is stored (19 without the replace texts)" test "$values" -eq 19
+check "every value SaveSettings writes is stored (22 without the replace texts)" test "$values" -eq 22
 check "Stay On Top is stored" sh -c "'$program' reg query '$key' /v OnTop | grep -q 'REG_SZ    Yes'"
 
 # --- place and size over several starts ---------------------------------------
@@ -159,7 +159,7 @@ kill -TERM "$first_pid" "$second_pid"
 ended "$first_pid"; ended "$second_pid"
 check "two copies closing at once leave a hive that parses" \
   sh -c "'$program' reg query '$key' >/dev/null && ! ls '$TIDEWELL_REGISTRY_DIR' | grep -q bad"
-check "and it still holds every value" test "$(stored | grep -c 'REG_')" -eq 19
+check "and it still holds every value" test "$(stored | grep -c 'REG_')" -eq 22
 
 # --- dialogs and the help window ----------------------------------------------
 export TIDEWELL_REGISTRY_DIR="$work/store-dialogs"
