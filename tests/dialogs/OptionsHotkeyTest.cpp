@@ -124,6 +124,9 @@ TEST_F(OptionsHotkeyTest, AKeyAnotherProgramHoldsIsReportedAndNothingIsApplied)
     ASSERT_TRUE(optionsOpen());
     EXPECT_EQ(dialog->SSActiveTabs1->currentWidget(), dialog->mailPage);
     EXPECT_EQ(dialog->fldHotkey->status(), QStringLiteral("Ctrl+Alt+B is used by another program"));
+    // The reason shows in the caption's place, which the page has no room to spare for both.
+    EXPECT_TRUE(dialog->fldHotkey->lblStatus->isVisibleTo(dialog));
+    EXPECT_FALSE(dialog->fldHotkey->lblCaption->isVisibleTo(dialog));
     EXPECT_EQ(hotkey.key(), keyOf("Ctrl+Alt+V"));
     EXPECT_EQ(stored("Hotkey").text, QStringLiteral("Ctrl+Alt+V"));
     EXPECT_EQ(gAutoCopy, 0) << "nothing else applied either";
@@ -131,6 +134,8 @@ TEST_F(OptionsHotkeyTest, AKeyAnotherProgramHoldsIsReportedAndNothingIsApplied)
     // A key typed anew has no verdict yet.
     typeKey(dialog->fldHotkey, Qt::Key_F12, Qt::NoModifier);
     EXPECT_TRUE(dialog->fldHotkey->status().isEmpty());
+    EXPECT_TRUE(dialog->fldHotkey->lblCaption->isVisibleTo(dialog));
+    EXPECT_FALSE(dialog->fldHotkey->lblStatus->isVisibleTo(dialog));
     dialog->Command1->click();
     settle();
     EXPECT_FALSE(optionsOpen());
