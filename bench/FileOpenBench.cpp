@@ -13,6 +13,7 @@
 #include "Fakes.h"
 #include "MailText.h"
 #include "RevertHistory.h"
+#include "WidgetsBenchMain.h"
 #include "frmMain.h"
 #include "modMain.h"
 
@@ -197,12 +198,5 @@ void registerAll()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    registerAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetsBenchmarks(argc, argv, registerAll);
 }

@@ -4,6 +4,7 @@
 // list searched for every name; one item added at a time; every entry turned
 // to capitals and compared), which is what the figures are compared against.
 #include "FontFamilies.h"
+#include "WidgetsBenchMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -122,11 +123,5 @@ BENCHMARK(systemFamilies)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetsBenchmarks(argc, argv);
 }
