@@ -201,20 +201,16 @@ void Replace(std::u16string &result, std::u16string_view replaceCharacter,
 
 // Stage 10: one space before each line break, then one space after each. Each
 // line break gives up at most one space on each side; a single space between
-// two line breaks goes once. Reads text from begin on, nextBreak(from) giving
-// the place of the first line break (CR LF) at or after from (text.size() when
-// none is left), and leaves the result at text[start, end), start returned: 0
-// with moveToFront, else begin.
-template <typename NextBreak>
-std::size_t TrimOneSpaceAtBreaks(std::u16string &text, std::size_t begin, bool moveToFront,
-                                 NextBreak nextBreak)
+// two line breaks goes once. Reads text from begin on and leaves the result at
+// text[start, end), start returned: 0 with moveToFront, else begin.
+std::size_t TrimOneSpaceAtBreaks(std::u16string &text, std::size_t begin, bool moveToFront)
 {
     char16_t *s = text.data();
     const std::size_t n = text.size();
     const std::size_t start = moveToFront ? 0 : begin;
     std::size_t write = start;
     std::size_t read = begin;
-    for (std::size_t c = nextBreak(read); c < n; c = nextBreak(read)) {
+    for (std::size_t c = FindPair(s, n, read, CR, LF); c < n; c = FindPair(s, n, read, CR, LF)) {
         const std::size_t keep = (c > read && s[c - 1] == u' ') ? c - 1 : c;
         MoveUnits(s + write, s + read, keep - read);
         write += keep - read;
@@ -232,43 +228,34 @@ std::size_t TrimOneSpaceAtBreaks(std::u16string &text, std::size_t begin, bool m
 // Stages 9 and 10, the text's last two. The result is text[start, end), start
 // returned; the whole text's result is moved to the front. Stages 5 and 6 leave
 // no space next to a line break: only a replacement or the reflow can put one
-// there. The reflow of a text without "#" knows where every line break is;
-// otherwise they are sought. shortLines: Keep Short Lines' width and lines.
+// there. The reflow of a text without "#" and without a replacement does stage
+// 10 as it goes; otherwise stage 10 is a pass of its own. shortLines: Keep
+// Short Lines' width and lines.
 std::size_t FinishCleanse(std::u16string &text, const CleanseOptions &options, bool replaced,
                           bool mayHoldTokens, const PieceEdges &edges, bool moveToFront,
                           ShortLinesPass *shortLines)
 {
     const bool reflow = options.Reflow;
-    if (!reflow && !replaced)
-        return 0;
+    if (!reflow)
+        return replaced ? TrimOneSpaceAtBreaks(text, 0, moveToFront) : 0;
     JoinRules rules;
     rules.keepBlankLines = options.KeepBlankLines;
+    rules.trimSpacesAtBreaks = !replaced && !mayHoldTokens;
     std::vector<bool> stays;
-    std::size_t kept = 0;
-    if (reflow && shortLines != nullptr) {
-        if (shortLines->decided) {
+    if (shortLines != nullptr) {
+        if (shortLines->decided)
             stays = std::move(shortLines->stays);
-            kept = shortLines->kept;
-        } else {
-            kept = FindStayingBreaks(text, shortLines->width, shortLines->lines, stays);
-        }
+        else
+            FindStayingBreaks(text, shortLines->width, shortLines->lines, stays);
         rules.stays = &stays;
     }
-    // Room for the line breaks of ordinary text, and for those Keep Short
-    // Lines keeps in mail: where there are more, they are sought instead.
-    std::vector<std::size_t> breaks;
-    breaks.reserve(text.size() / 64 + 16 + std::min(kept, text.size() / 64));
-    const std::size_t start =
-        reflow ? ReflowAtEnd(text, mayHoldTokens, edges.following, &breaks, rules) : 0;
-    if (reflow && !mayHoldTokens && breaks.size() < breaks.capacity()) {
-        auto next = breaks.begin();
-        return TrimOneSpaceAtBreaks(text, start, moveToFront, [&](std::size_t) {
-            return next == breaks.end() ? npos : *next++;
-        });
-    }
-    return TrimOneSpaceAtBreaks(text, start, moveToFront, [&text](std::size_t from) {
-        return FindPair(text.data(), text.size(), from, CR, LF);
-    });
+    const std::size_t start = ReflowAtEnd(text, mayHoldTokens, edges.following, rules);
+    if (!rules.trimSpacesAtBreaks)
+        return TrimOneSpaceAtBreaks(text, start, moveToFront);
+    if (!moveToFront)
+        return start;
+    text.erase(0, start);
+    return 0;
 }
 
 } // namespace
@@ -497,7 +484,7 @@ std::u16string CleanseTextWithin(std::u16string_view input, const CleanseOptions
             shortLines->width = survey.Width();
         } else {
             // The reflow gets this very text.
-            shortLines->kept = FindStayingBreaksOfWhole(text, shortLines->stays);
+            FindStayingBreaksOfWhole(text, shortLines->stays);
             shortLines->decided = true;
         }
     }

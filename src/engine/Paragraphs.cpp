@@ -101,7 +101,7 @@ void FormatParagraphsPiece(std::u16string &text, int blankLines, int indent,
     TidySpaces(text, false, edges);
     std::vector<std::size_t> ends;
     ProtectLineEnds(text, ends);
-    const std::size_t start = JoinWrappedLinesAtEnd(text, nullptr, edges.following, nullptr);
+    const std::size_t start = JoinWrappedLinesAtEnd(text, nullptr, edges.following);
     ReplaceAllExactShrinking(text, start, u" #~2~#", u"#~2~#");
     ReplaceAllExactShrinking(text, 0, u"#~2~# ", u"#~2~#");
 

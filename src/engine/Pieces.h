@@ -22,7 +22,6 @@ struct ShortLinesPass {
     // they are.
     bool decided = false;
     std::vector<bool> stays;
-    std::size_t kept = 0;
 };
 
 // CleanseText without its stage 1 (done before, over the text as it arrives)

@@ -2,7 +2,6 @@
 
 #include "TextScan.h"
 
-#include <algorithm>
 
 namespace engine
 {
@@ -51,18 +50,22 @@ void RestoreParagraphEnds(char16_t *s, std::size_t length)
 // when a CR LF comes just before, and the line after it is empty when a CR LF
 // follows the pair (in the text built so far, where the empty line's own break
 // has stayed).
+//
+// With trim, every space that the joins would leave touching a line break (CR
+// LF) is left out as the text is built: the text has no such space before the
+// scan, so each one is made by a join just before a line break already built,
+// or stands just after a line break being kept (or after a token). No join
+// reads as far as a space taken away after a line break; a space taken away
+// before one would have shown a join that the line after it is not empty.
 std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t> *tokens,
-                                  std::u16string_view following, std::vector<std::size_t> *kept,
-                                  const JoinRules &rules)
+                                  std::u16string_view following, const JoinRules &rules)
 {
     char16_t *s = text.data();
     const std::size_t n = text.size();
     std::size_t write = n; // s[write, n) is the text after the visited position
     std::size_t end = n;   // s[0, end) has not been visited yet
-    const auto keep = [kept](std::size_t at) {
-        if (kept != nullptr && kept->size() < kept->capacity())
-            kept->push_back(at);
-    };
+    const bool trim = rules.trimSpacesAtBreaks;
+    std::size_t spaceGoneAt = npos; // the line break before which trim took a space
     while (end > 0) {
         // The units after the CR join the text built at the end, and the
         // first two of that text are what the tests read.
@@ -84,62 +87,73 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
             s[c - 2] == CR) {
             const int kind = TokenKindOf(s[c - 3]);
             if (kind >= 0) {
-                write -= kTokenLength - 1; // the LF after the CR is the token's end
+                // The LF after the CR is the token's end, or, with trim, the
+                // space after it, which goes with the token's line breaks.
+                if (trim && write + 1 < n && s[write + 1] == u' ')
+                    ++write;
+                write -= kTokenLength - 1;
                 s[write] = u'#';
                 s[write + 1] = u'~';
                 s[write + 2] = kTokenKinds[kind].digit;
                 s[write + 3] = u'~';
                 s[write + 4] = u'#';
                 tokens->push_back(write);
-                // Its two line breaks once it is put back.
-                keep(write + 3);
-                keep(write + 1);
                 end = c - 3;
                 continue;
             }
         }
         const bool pair = after >= 1 && next == LF;
+        // A blank line follows when a CR LF follows the pair, with nothing
+        // between them, not even a space that the trim took away.
+        const bool blankAfter = second == CR && ahead(2) == LF && write + 1 != spaceGoneAt;
         const bool ruled =
-            pair && ((rules.keepBlankLines && ((c >= 2 && s[c - 1] == LF && s[c - 2] == CR) ||
-                                               (second == CR && ahead(2) == LF))) ||
+            pair && ((rules.keepBlankLines &&
+                      ((c >= 2 && s[c - 1] == LF && s[c - 2] == CR) || blankAfter)) ||
                      (rules.stays != nullptr && (*rules.stays)[c]));
+        // With trim, a space that would stand just before a line break is
+        // not written.
+        const bool breakAhead = trim && (pair ? second : next) == CR && ahead(pair ? 2 : 1) == LF;
         if (c == 0 || IsSentenceEnd(s[c - 1]) || ruled ||
             (pair && (after <= 2 || second == u'>'))) {
-            s[--write] = CR;
-            if (after >= 1 && next == LF)
-                keep(write);
-        } else if (after >= 1 && next == LF) {
-            if (second == u' ')
-                ++write; // the pair goes; the space joins the lines
-            else
-                s[write] = u' '; // the pair becomes one space
-        } else {
-            if (after <= 1 || (next >= u'A' && next <= u'Z'))
+            if (pair && trim && second == u' ') {
+                // The line break stays and, with trim, the space after it goes.
+                s[write + 1] = LF;
+                s[write] = CR;
+            } else {
                 s[--write] = CR;
-            else if (next != u' ')
-                s[--write] = u' ';
-            // before a space the lone CR just goes
+            }
+        } else if (pair) {
+            if (second == u' ') {
+                ++write; // the pair goes; the space joins the lines
+            } else if (breakAhead) {
+                ++write;
+                spaceGoneAt = write;
+            } else {
+                s[write] = u' '; // the pair becomes one space
+            }
+        } else if (after <= 1 || (next >= u'A' && next <= u'Z')) {
+            s[--write] = CR;
+        } else if (breakAhead) {
+            spaceGoneAt = write;
+        } else if (next != u' ') {
+            s[--write] = u' ';
         }
+        // (before a space the lone CR just goes)
     }
     return write;
 }
 
 std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens, std::u16string_view following,
-                        std::vector<std::size_t> *lineBreaks, const JoinRules &rules)
+                        const JoinRules &rules)
 {
     std::vector<std::size_t> made;
-    if (lineBreaks != nullptr)
-        lineBreaks->clear();
-    const std::size_t start =
-        JoinWrappedLinesAtEnd(text, &made, following, mayHoldTokens ? nullptr : lineBreaks, rules);
+    const std::size_t start = JoinWrappedLinesAtEnd(text, &made, following, rules);
     char16_t *s = text.data();
     if (mayHoldTokens) {
         RestoreParagraphEnds(s + start, text.size() - start);
         return start;
     }
-    // Without other "#", the tokens made are all there is, none overlapping;
-    // the scan found the line breaks they hold and those it kept, every line
-    // break of the text, from the last.
+    // Without other "#", the tokens made are all there is, none overlapping.
     for (std::size_t at : made) {
         const int kind = s[at + 2] == u'2'   ? 0
                          : s[at + 2] == u'4' ? 1
@@ -152,8 +166,6 @@ std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens, std::u16string
         s[at + 3] = CR;
         s[at + 4] = LF;
     }
-    if (lineBreaks != nullptr)
-        std::reverse(lineBreaks->begin(), lineBreaks->end());
     return start;
 }
 
@@ -162,13 +174,13 @@ std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens, std::u16string
 std::u16string ReflowText(std::u16string_view input)
 {
     std::u16string text(input);
-    text.erase(0, engine::ReflowAtEnd(text, true, {}, nullptr));
+    text.erase(0, engine::ReflowAtEnd(text, true, {}));
     return text;
 }
 
 std::u16string JoinWrappedLines(std::u16string_view input)
 {
     std::u16string text(input);
-    text.erase(0, engine::JoinWrappedLinesAtEnd(text, nullptr, {}, nullptr));
+    text.erase(0, engine::JoinWrappedLinesAtEnd(text, nullptr, {}));
     return text;
 }

@@ -168,26 +168,22 @@ std::size_t WrapSurvey::Width() const
     return kNarrowestWrap + width;
 }
 
-std::size_t FindStayingBreaks(std::u16string_view piece, std::size_t width, LineState &state,
-                              std::vector<bool> &stays)
+void FindStayingBreaks(std::u16string_view piece, std::size_t width, LineState &state,
+                       std::vector<bool> &stays)
 {
     stays.assign(piece.size(), false);
-    std::size_t kept = 0;
     WalkLineBreaks(piece, state,
                    [&](std::size_t at, std::size_t length, std::size_t nextWord, bool open) {
-                       if (!open || !IsFull(width, length, nextWord)) {
+                       if (!open || !IsFull(width, length, nextWord))
                            stays[at] = true;
-                           ++kept;
-                       }
                    });
-    return kept;
 }
 
 // One walk: a break that could be full at some width is noted with what
 // decides it, and decided once the width is known; every other one stays at
 // once. Those noted each follow a line that with the next word reaches the
 // narrowest width, so a text of short lines notes few.
-std::size_t FindStayingBreaksOfWhole(std::u16string_view text, std::vector<bool> &stays)
+void FindStayingBreaksOfWhole(std::u16string_view text, std::vector<bool> &stays)
 {
     struct OpenBreak {
         std::size_t at;
@@ -198,7 +194,6 @@ std::size_t FindStayingBreaksOfWhole(std::u16string_view text, std::vector<bool>
     // Room for the line breaks of ordinary text, as the reflow makes.
     undecided.reserve(text.size() / 64 + 16);
     stays.assign(text.size(), false);
-    std::size_t kept = 0;
     WrapSurvey survey;
     LineState state;
     WalkLineBreaks(
@@ -209,17 +204,12 @@ std::size_t FindStayingBreaksOfWhole(std::u16string_view text, std::vector<bool>
                 undecided.push_back({at, length, nextWord});
             } else {
                 stays[at] = true;
-                ++kept;
             }
         });
     const std::size_t width = survey.Width();
-    for (const OpenBreak &b : undecided) {
-        if (!IsFull(width, b.length, b.nextWord)) {
+    for (const OpenBreak &b : undecided)
+        if (!IsFull(width, b.length, b.nextWord))
             stays[b.at] = true;
-            ++kept;
-        }
-    }
-    return kept;
 }
 
 } // namespace engine

@@ -61,12 +61,12 @@ class WrapSurvey
 
 // Sets stays to one mark for each unit of piece, the text the reflow gets (or
 // a piece of it), true at the CRs of the line breaks that Keep Short Lines
-// keeps; returns how many.
-std::size_t FindStayingBreaks(std::u16string_view piece, std::size_t width, LineState &state,
-                              std::vector<bool> &stays);
+// keeps.
+void FindStayingBreaks(std::u16string_view piece, std::size_t width, LineState &state,
+                       std::vector<bool> &stays);
 
 // Both halves in one walk, for a whole text that the reflow gets as it was
 // surveyed (no replacement between): the width, then the breaks that stay.
-std::size_t FindStayingBreaksOfWhole(std::u16string_view text, std::vector<bool> &stays);
+void FindStayingBreaksOfWhole(std::u16string_view text, std::vector<bool> &stays);
 
 } // namespace engine

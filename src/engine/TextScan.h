@@ -373,33 +373,30 @@ inline constexpr PieceEdges kWholeText{};
 bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edges);
 
 // Line breaks (CR LF) that the join scan keeps besides those its own rules
-// keep: Keep Blank Lines and Keep Short Lines.
+// keep (Keep Blank Lines and Keep Short Lines), and what else it does.
 struct JoinRules {
     // Neither line break around an empty line is joined.
     bool keepBlankLines = false;
     // A mark for each unit of the text as the scan is given it: true at the CR
     // of a line break that stays.
     const std::vector<bool> *stays = nullptr;
+    // Cleanse stage 10 in the same pass: one space goes on each side of every
+    // line break of the result. Only for a text that TidySpaces left as it is
+    // and that holds no "#" (its only tokens are those the reflow makes).
+    bool trimSpacesAtBreaks = false;
 };
 
 // The backward join scan, in place: the result is text[start, end), start
 // returned. With tokens, paragraph ends are first turned into tokens as
 // ReflowText does, and the places of the tokens made are added to it.
-// `following`: the units after the text, empty at the end of the text. With
-// kept, the places of the line breaks (CR LF) that remain, those of the tokens
-// made included, are added to it, from the last, as long as they fit in its
-// capacity (a full vector: some may be missing).
+// `following`: the units after the text, empty at the end of the text.
 std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t> *tokens,
-                                  std::u16string_view following, std::vector<std::size_t> *kept,
-                                  const JoinRules &rules = {});
+                                  std::u16string_view following, const JoinRules &rules = {});
 
 // ReflowText in place, the result in text[start, end), start returned. When
-// the text holds no "#", the only tokens are those the reflow makes itself,
-// and the places of every line break of the result are then known: they are
-// given in lineBreaks, in order, as far as its capacity goes (left empty when
-// the text may hold tokens).
+// the text holds no "#", the only tokens are those the reflow makes itself.
 std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens, std::u16string_view following,
-                        std::vector<std::size_t> *lineBreaks, const JoinRules &rules = {});
+                        const JoinRules &rules = {});
 
 // Cleanse stage 1: deletes every occurrence of one text, exactly or case-blind,
 // taken from the left without overlap, from a text that may arrive in parts.
