@@ -58,6 +58,13 @@ CleanseOptions Replacing(std::u16string sought, std::u16string with, bool caseSe
     return options;
 }
 
+CleanseOptions KeepingBlankLines()
+{
+    CleanseOptions options = Only(false, true);
+    options.KeepBlankLines = true;
+    return options;
+}
+
 class CleanseTable : public testing::TestWithParam<CleanseCase>
 {
 };
@@ -123,6 +130,16 @@ const CleanseCase kCleanseCases[] = {
     {"ParagraphAfterSentenceEndKept", u"one\r\ntwo.\r\n\r\nthree\r\nfour", Only(false, true),
      u"one two.\r\n\r\nthree four"},
     {"ColonThenBlankLine", u"Note:\r\n\r\nnext", Only(false, true), u"Note:\r\nnext"},
+    // The joins leave a space beside a line break that stays; the last stage
+    // takes it away: before the break, after it, after a paragraph end.
+    {"JoinedBlankLineBeforeKeptBreak", u"a\r\n\r\n>b", Only(false, true), u"a\r\n>b"},
+    {"LoneCrBeforeKeptBreak", u"a\r\r\n>b", Only(false, true), u"a\r\n>b"},
+    {"JoinedBlankLineAfterParagraphEnd", u"a.\r\n\r\n\r\nb\r\ncd", Only(false, true),
+     u"a.\r\n\r\nb cd"},
+    // The space that a lone CR leaves before a line break is gone, so the
+    // pair before it is not before a blank line.
+    {"KeepBlankLinesSeesTheSpaceBeforeABreak", u"x\r\n\r\r\n>y", KeepingBlankLines(),
+     u"x\r\n>y"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CleanseTable, testing::ValuesIn(kCleanseCases),
