@@ -289,17 +289,7 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edg
         read = e;
         if (e == n)
             break;
-        if (s[e] == CR) {
-            // The spaces before the line break go (those written, if any),
-            // then those after it.
-            while (write > 0 && s[write - 1] == u' ')
-                --write;
-            s[write++] = CR;
-            s[write++] = LF;
-            read = e + 2;
-            while (read < n && s[read] == u' ')
-                ++read;
-        } else if (s[e] == u' ') {
+        if (s[e] == u' ') {
             // A run of spaces: all of it goes before a line break (and those
             // written before it), else its first space is written and, when
             // runs become one space, the rest goes.
@@ -314,6 +304,16 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edg
                 s[write++] = u' ';
                 read = collapseSpaces ? end : e + 1;
             }
+        } else if (s[e] == LF) {
+            // Spaces after an LF: after a line break they go. The CR is the
+            // unit written last (the copy may have written over the one read;
+            // the unit before a piece's first is never a CR).
+            const bool lineBreak = write > 0 && s[write - 1] == CR;
+            s[write++] = LF;
+            read = e + 1;
+            if (lineBreak)
+                while (read < n && s[read] == u' ')
+                    ++read;
         } else {
             hash = true;
             s[write++] = s[read++]; // "#"

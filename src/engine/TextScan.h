@@ -187,10 +187,12 @@ template <std::size_t Lookahead, typename BlockEvents, typename IsEvent>
     return CopyUntil<0>(dst, src, n, blockEvents, [src, c](std::size_t i) { return src[i] == c; });
 }
 
-// CopyUntil a space that a line break (CR LF) follows, a line break that a
-// space follows, a "#" or (when DoubleSpaces) the first space of two side by
-// side. A line break with no space beside it is copied like any other unit:
-// the stages leave it as it is.
+// CopyUntil a space that a CR or (when DoubleSpaces) another space follows, an
+// LF that a space follows, or a "#": every place where a space may stand
+// beside a line break (CR LF), every run of spaces to collapse, every possible
+// token. A few more (a space before a lone CR, a space after a lone LF) are
+// found too and left as they are by the caller. The test reads one unit ahead,
+// so a block costs few operations.
 template <bool DoubleSpaces>
 [[gnu::always_inline]] inline std::size_t CopyToSpaceEvent(char16_t *dst, const char16_t *src,
                                                            std::size_t n)
@@ -202,29 +204,23 @@ template <bool DoubleSpaces>
     const __m128i hash = _mm_set1_epi16(short(u'#'));
     const auto blockEvents = [=](__m128i v, const char16_t *at) {
         const __m128i next = Load8(at + 1);
-        const __m128i afterNext = Load8(at + 2);
-        const __m128i isSpace = _mm_cmpeq_epi16(v, space);
-        const __m128i breakThenSpace =
-            _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(next, lf)),
-                          _mm_cmpeq_epi16(afterNext, space));
-        const __m128i spaceThenBreak = _mm_and_si128(
-            _mm_and_si128(isSpace, _mm_cmpeq_epi16(next, cr)), _mm_cmpeq_epi16(afterNext, lf));
+        const __m128i nextSpace = _mm_cmpeq_epi16(next, space);
+        __m128i spaceEnds = _mm_cmpeq_epi16(next, cr);
+        if constexpr (DoubleSpaces)
+            spaceEnds = _mm_or_si128(spaceEnds, nextSpace);
         const __m128i found =
-            _mm_or_si128(_mm_or_si128(breakThenSpace, spaceThenBreak), _mm_cmpeq_epi16(v, hash));
-        if constexpr (!DoubleSpaces)
-            return found;
-        return _mm_or_si128(found, _mm_and_si128(isSpace, _mm_cmpeq_epi16(next, space)));
+            _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi16(v, space), spaceEnds),
+                         _mm_and_si128(_mm_cmpeq_epi16(v, lf), nextSpace));
+        return _mm_or_si128(found, _mm_cmpeq_epi16(v, hash));
     };
 #else
     const auto blockEvents = nullptr;
 #endif
-    return CopyUntil<2>(dst, src, n, blockEvents, [src, n](std::size_t i) {
+    return CopyUntil<1>(dst, src, n, blockEvents, [src, n](std::size_t i) {
         const char16_t c = src[i];
         const char16_t next = i + 1 < n ? src[i + 1] : 0;
-        const char16_t afterNext = i + 2 < n ? src[i + 2] : 0;
-        return (c == CR && next == LF && afterNext == u' ') ||
-               (c == u' ' && next == CR && afterNext == LF) || c == u'#' ||
-               (DoubleSpaces && c == u' ' && next == u' ');
+        return c == u'#' || (c == u' ' && (next == CR || (DoubleSpaces && next == u' '))) ||
+               (c == LF && next == u' ');
     });
 }
 

@@ -165,6 +165,25 @@ TEST(Cleanse, SpacesBesideLineBreaksAtEveryOffset)
     }
 }
 
+// Spaces after a line break, with the text already closed up by any distance
+// at any offset: what the scan found first must not be lost to its copying.
+TEST(Cleanse, SpacesAfterLineBreakOnceTheTextIsClosedUp)
+{
+    for (std::size_t gap = 1; gap < 36; ++gap) {
+        for (std::size_t offset = 0; offset < 36; ++offset) {
+            const std::u16string pad(offset, u'a');
+            const std::u16string input = u"x" + std::u16string(gap + 1, u' ') + u"y" + pad +
+                                         u"\r\n  z" + pad + u"\r\n w";
+            const std::u16string expected = u"x y" + pad + u"\r\nz" + pad + u"\r\nw";
+            for (const Implementation &impl : kImplementations) {
+                SCOPED_TRACE(impl.name);
+                EXPECT_TEXT_EQ(impl.cleanse(input, Only(true)), expected)
+                    << "gap " << gap << ", offset " << offset;
+            }
+        }
+    }
+}
+
 // A replacement whose result holds new occurrences but not, exactly, the
 // sought text grows the text at every pass.
 TEST(Cleanse, ReplacementGrowingPastTheLimitFails)
