@@ -2,7 +2,6 @@
 
 #include "TextScan.h"
 
-
 namespace engine
 {
 namespace

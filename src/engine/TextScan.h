@@ -208,9 +208,8 @@ template <bool DoubleSpaces>
         __m128i spaceEnds = _mm_cmpeq_epi16(next, cr);
         if constexpr (DoubleSpaces)
             spaceEnds = _mm_or_si128(spaceEnds, nextSpace);
-        const __m128i found =
-            _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi16(v, space), spaceEnds),
-                         _mm_and_si128(_mm_cmpeq_epi16(v, lf), nextSpace));
+        const __m128i found = _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi16(v, space), spaceEnds),
+                                           _mm_and_si128(_mm_cmpeq_epi16(v, lf), nextSpace));
         return _mm_or_si128(found, _mm_cmpeq_epi16(v, hash));
     };
 #else

@@ -138,8 +138,7 @@ const CleanseCase kCleanseCases[] = {
      u"a.\r\n\r\nb cd"},
     // The space that a lone CR leaves before a line break is gone, so the
     // pair before it is not before a blank line.
-    {"KeepBlankLinesSeesTheSpaceBeforeABreak", u"x\r\n\r\r\n>y", KeepingBlankLines(),
-     u"x\r\n>y"},
+    {"KeepBlankLinesSeesTheSpaceBeforeABreak", u"x\r\n\r\r\n>y", KeepingBlankLines(), u"x\r\n>y"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CleanseTable, testing::ValuesIn(kCleanseCases),
@@ -172,8 +171,8 @@ TEST(Cleanse, SpacesAfterLineBreakOnceTheTextIsClosedUp)
     for (std::size_t gap = 1; gap < 36; ++gap) {
         for (std::size_t offset = 0; offset < 36; ++offset) {
             const std::u16string pad(offset, u'a');
-            const std::u16string input = u"x" + std::u16string(gap + 1, u' ') + u"y" + pad +
-                                         u"\r\n  z" + pad + u"\r\n w";
+            const std::u16string input =
+                u"x" + std::u16string(gap + 1, u' ') + u"y" + pad + u"\r\n  z" + pad + u"\r\n w";
             const std::u16string expected = u"x y" + pad + u"\r\nz" + pad + u"\r\nw";
             for (const Implementation &impl : kImplementations) {
                 SCOPED_TRACE(impl.name);
