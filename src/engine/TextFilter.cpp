@@ -32,8 +32,13 @@ bool SplitsPair(char16_t before, char16_t after)
 // - x, y not CR: no line break is split, the join of a CR never needs to see
 //   past the piece's end except through `following`, and the CR of the next
 //   piece never stands first (where it would count as the text's start);
-// - y, z not spaces or CR: stages 2 to 7 and the joins leave them as they are,
-//   so they can stand for what follows when the joins look two units ahead;
+// - y, z not spaces: stages 2 to 7 and the joins leave them as they are, so
+//   they can stand for what follows when the joins look two units ahead (and
+//   count the units after a CR). z may be the CR of a line break that a unit
+//   other than a space or CR follows, and y not a sentence end (which would
+//   become a token before it): the joins read the unit two ahead only after a
+//   CR, and what follows them still counts at least as many units. (So a file
+//   of one-letter lines is cut too.)
 // - y not "#", and not "~" after "~": no token (typed, or made of a sentence
 //   end and its line breaks) spans the cut, and no space that a join leaves at
 //   the piece's end meets a "#~2~#" at the next one's start.
@@ -42,8 +47,13 @@ bool IsTextCut(std::u16string_view p, std::size_t c)
     const char16_t x = p[c - 1];
     const char16_t y = p[c];
     const char16_t z = p[c + 1];
-    return x != u' ' && x != CR && x != u'~' && y != u' ' && y != CR && y != u'#' && y != u'~' &&
-           z != u' ' && z != CR && !SplitsPair(x, y);
+    if (x == u' ' || x == CR || x == u'~' || y == u' ' || y == CR || y == u'#' || y == u'~' ||
+        z == u' ' || SplitsPair(x, y))
+        return false;
+    if (z != CR)
+        return true;
+    return engine::TokenKindOf(y) < 0 && c + 3 < p.size() && p[c + 2] == engine::LF &&
+           p[c + 3] != u' ' && p[c + 3] != CR;
 }
 
 // A cut of a case conversion before p[c] is safe when the four units before it

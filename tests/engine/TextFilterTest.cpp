@@ -106,6 +106,10 @@ const std::u16string kCutSensitive[] = {
     u"  a  ",
     u"\r\n\r\n",
     u"word\r\nword\r\nword",
+    // Lines of one letter are cut before the letter: not where the line break
+    // after it ends the text, nor after a sentence end that becomes a token.
+    u"a\r\nb\r\nc\r\n.\r\nd\r\n\r\ne\r\n",
+    u"-- \r\n\r\nt\r\n",
     u"word\r\nb \r\n",
     u"   > Hello  there,\r\n> how are\r\n> you?   \r\n   ",
     u"First line that wraps\r\nhere.\r\n\r\nSecond paragraph\r\nwraps too!\r\n\r\n\r\nThird",
