@@ -13,6 +13,7 @@ namespace
 {
 
 using engine::CR;
+using engine::LF;
 using engine::npos;
 
 // Units of the text kept in front of each piece of a case conversion after the
@@ -93,6 +94,9 @@ class TextFilter::Pieces
             lineCuts_ = !wholeText_ && o.Reflow && o.KeepShortLines;
             if (lineCuts_ && survey_ == nullptr)
                 shortLines_.emplace();
+            squeeze_ = !wholeText_ && !lineCuts_ && survey_ == nullptr;
+            squeezeBreaks_ = o.Reflow && !o.KeepBlankLines && !o.KeepShortLines;
+            squeezeSpaces_ = o.RemoveDoubleSpaces;
         }
         lookahead_ = spec_.command == FilterCommand::Case ? 1 : 2;
         // A piece and what is fed after it before the next cut, in room made
@@ -142,9 +146,18 @@ class TextFilter::Pieces
             return;
         while (pending_.size() - context_ >= pieceUnits_) {
             const std::size_t c = FindCut();
-            if (c == npos)
+            if (c != npos) {
+                Process(c, false);
+                squeezedTo_ = 0;
+                continue;
+            }
+            // No cut: a stretch of spaces and line breaks may be what holds
+            // the text; each squeeze waits for the text to double, so that
+            // the squeezes cost little more than one look at each unit.
+            if (!squeeze_ || pending_.size() < 2 * std::max(squeezedTo_, pieceUnits_))
                 return;
-            Process(c, false);
+            Squeeze();
+            squeezedTo_ = pending_.size();
         }
     }
 
@@ -205,6 +218,73 @@ class TextFilter::Pieces
         if (c == npos && before_.wordEnd != npos)
             c = highest(before_.wordEnd + 1, before_.end);
         return c;
+    }
+
+    // Shortens what a cleanse would shorten anyway, so that a text without
+    // cuts (megabytes of blank lines) is not held whole. In pending_:
+    // - line breaks that begin the text go (stage 3);
+    // - elsewhere, a stretch of spaces and line breaks (CR LF) holding a line
+    //   break loses all its spaces to stages 5 and 6; with Reflow and neither
+    //   Keep Blank Lines nor Keep Short Lines, the joins then leave every line
+    //   break after its second and before its last to go (or become a space
+    //   that goes with it), so four line breaks give what more give;
+    // - with Remove Double Spaces, a run of spaces alone gives what two give.
+    // A line break at the end of pending_ may be followed by more of the same:
+    // the next squeeze takes those with it.
+    void Squeeze()
+    {
+        char16_t *s = pending_.data();
+        const std::size_t n = pending_.size();
+        const auto isBreak = [&](std::size_t i) {
+            return i + 1 < n && s[i] == CR && s[i + 1] == LF;
+        };
+        std::size_t read = 0;
+        std::size_t write = 0;
+        if (first_)
+            while (isBreak(read))
+                read += 2;
+        std::size_t changed = read > 0 ? 0 : npos;
+        while (read < n) {
+            if (s[read] != u' ' && !isBreak(read)) {
+                s[write++] = s[read++];
+                continue;
+            }
+            // A stretch: count its line breaks and spaces. One that begins the
+            // text (after the line breaks above) stays as it is: the text's
+            // first line break after its first spaces is kept.
+            const std::size_t begin = read;
+            const bool atStart = first_ && write == 0;
+            std::size_t breaks = 0;
+            while (read < n && (s[read] == u' ' || isBreak(read))) {
+                if (s[read] == u' ') {
+                    ++read;
+                } else {
+                    ++breaks;
+                    read += 2;
+                }
+            }
+            const std::size_t spaces = read - begin - 2 * breaks;
+            if (atStart) {
+                engine::MoveUnits(s + write, s + begin, read - begin);
+                write += read - begin;
+            } else if (squeezeBreaks_ && breaks > 4) {
+                changed = std::min(changed, write);
+                for (int k = 0; k < 4; ++k) {
+                    s[write++] = CR;
+                    s[write++] = LF;
+                }
+            } else if (squeezeSpaces_ && breaks == 0 && spaces > 2) {
+                changed = std::min(changed, write);
+                s[write++] = u' ';
+                s[write++] = u' ';
+            } else {
+                engine::MoveUnits(s + write, s + begin, read - begin);
+                write += read - begin;
+            }
+        }
+        pending_.resize(write);
+        if (changed != npos)
+            tried_ = std::min(tried_, changed);
     }
 
     // Follows the lines of pending_ up to its end (but for a CR there, which
@@ -365,6 +445,11 @@ class TextFilter::Pieces
     std::size_t marked_ = 0;
     bool sawWord_ = false; // the last line holds a unit other than a space before marked_
     bool secondThread_ = false;
+    // Stretches of spaces and line breaks squeezed when no cut comes.
+    bool squeeze_ = false;
+    bool squeezeBreaks_ = false;
+    bool squeezeSpaces_ = false;
+    std::size_t squeezedTo_ = 0;          // pending_'s size after the last squeeze
     std::unique_ptr<PieceRunner> runner_; // last: stopped before the rest goes
 };
 

@@ -36,9 +36,10 @@ std::u16string FilterWhole(std::u16string_view text, const FilterSpec &spec);
 // way of cutting the text. The text is cut where no rule of the command reaches
 // across the cut, and each piece goes through the same engine stages as a whole
 // text would. Memory stays near a few times pieceUnits units, except over a
-// stretch that offers no such cut (megabytes of spaces or line breaks and
-// nothing else, a file of one-letter lines), which is held until it ends, and
-// under a replacement, which needs the whole text.
+// stretch that offers no such cut and that the cleanse would not shorten anyway
+// (megabytes of blank lines without Reflow, of one-word lines under Keep Short
+// Lines), which is held until it ends, and under a replacement, which needs
+// the whole text.
 class TextFilter
 {
   public:

@@ -110,6 +110,13 @@ const std::u16string kCutSensitive[] = {
     // after it ends the text, nor after a sentence end that becomes a token.
     u"a\r\nb\r\nc\r\n.\r\nd\r\n\r\ne\r\n",
     u"-- \r\n\r\nt\r\n",
+    // Stretches of line breaks and spaces with no cut in them, squeezed while
+    // the text waits: at the start, after a sentence end, before a quote, at
+    // the end; runs of spaces alone.
+    u"\r\n\r\n\r\n\r\n\r\n\r\n \r\n\r\n\r\n\r\n\r\n\r\nx\r\n\r\n\r\n\r\n\r\n\r\ny",
+    u"\r\n  \r\n\r\n\r\n\r\n\r\n\r\nx",
+    u"a.\r\n\r\n \r\n\r\n\r\n\r\n\r\n  b:\r\n\r\n\r\n\r\n\r\n\r\n\r\n>c\r\n \r\n\r\n\r\n\r\n\r\n",
+    u"a         b \r\n          \r\n\r\n\r\n\r\n\r\n c\r\r\n\r\n\r\n\r\n\r\n\r\n\r\nd   ",
     u"word\r\nb \r\n",
     u"   > Hello  there,\r\n> how are\r\n> you?   \r\n   ",
     u"First line that wraps\r\nhere.\r\n\r\nSecond paragraph\r\nwraps too!\r\n\r\n\r\nThird",
