@@ -9,7 +9,7 @@
 // median wall time, CPU time (user + system) and peak memory (the child's maximum resident
 // size). The targets: `tidewell cleanse` at least 10 times as fast as `fmt -w 1000` on 10 MiB;
 // at least 500 MB/s (aiming at 1 GB/s) on 100 MiB; at most 16 MiB of memory on any size, with
-// `--smart` too.
+// `--smart` too, and on texts that offer no place to cut them.
 #include "MailText.h"
 
 #include <algorithm>
@@ -142,6 +142,13 @@ int main(int argc, char **argv)
         writeFile(dir + "/mail10.txt", mail10);
         writeFile(dir + "/mail10lf.txt", mail10lf);
         writeFile(dir + "/mail100.txt", mailtext::toUtf8(mailtext::generate(100 * kMiB)));
+        // Texts that offer no place to cut them: blank lines, spaces, lines of one letter.
+        writeFile(dir + "/blank10.txt", std::string(10 * kMiB, '\n'));
+        writeFile(dir + "/spaces10.txt", "a" + std::string(10 * kMiB, ' ') + "b\n");
+        std::string letters;
+        while (letters.size() < 10 * kMiB)
+            letters += "a\r\n";
+        writeFile(dir + "/letters10.txt", letters);
         _exit(0);
     }
     int made = 0;
@@ -163,9 +170,15 @@ int main(int argc, char **argv)
     // The options for real mail: the first pass also decodes the input for the wrap width.
     add("cleanse --smart, 10 MiB", {TIDEWELL_PROGRAM, "cleanse", "--smart"}, "mail10.txt");
     add("cleanse --smart, 100 MiB", {TIDEWELL_PROGRAM, "cleanse", "--smart"}, "mail100.txt");
+    const std::size_t firstHostile = commands.size();
+    add("cleanse, 10 MiB blank lines", {TIDEWELL_PROGRAM, "cleanse"}, "blank10.txt");
+    add("cleanse, 10 MiB of spaces", {TIDEWELL_PROGRAM, "cleanse"}, "spaces10.txt");
+    add("cleanse, 10 MiB 1-letter lines", {TIDEWELL_PROGRAM, "cleanse"}, "letters10.txt");
+    const std::size_t endHostile = commands.size();
     if (!before.empty()) {
         add("before: cleanse, 10 MiB", {before, "cleanse"}, "mail10.txt");
         add("before: cleanse, 100 MiB", {before, "cleanse"}, "mail100.txt");
+        add("before: 10 MiB blank lines", {before, "cleanse"}, "blank10.txt");
     }
 
     for (Command &command : commands) // warm the page cache and the binaries
@@ -191,10 +204,15 @@ int main(int argc, char **argv)
     std::printf("tidewell cleanse on 100 MiB: %.0f MB/s by wall time (target: at least 500, aiming "
                 "at 1000)\n",
                 double(commands[2].inputBytes) / ours100.wall / 1e6);
-    std::printf("peak memory: %.1f MiB on 10 MiB, %.1f MiB on 100 MiB (target: at most 16)\n",
-                ours10.peak, ours100.peak);
+    double hostilePeak = 0;
+    for (std::size_t i = firstHostile; i < endHostile; ++i)
+        hostilePeak = std::max(hostilePeak, medians(commands[i]).peak);
+    std::printf("peak memory: %.1f MiB on 10 MiB, %.1f MiB on 100 MiB, at most %.1f MiB on texts "
+                "without cuts (target: at most 16)\n",
+                ours10.peak, ours100.peak, hostilePeak);
 
-    for (const char *file : {"mail10.txt", "mail10lf.txt", "mail100.txt"})
+    for (const char *file : {"mail10.txt", "mail10lf.txt", "mail100.txt", "blank10.txt",
+                             "spaces10.txt", "letters10.txt"})
         unlink((dir + "/" + file).c_str());
     rmdir(dir.c_str());
     return 0;
