@@ -35,8 +35,8 @@ Narrowed narrowAsciiRun(const char16_t *src, std::size_t n, char *dst)
                                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + 8)));
     };
     // Units past the block are read to move its end back when a CR is left out, and the unit
-    // after it tells whether its last CR goes: 18 more must be there.
-    for (; k + 34 <= n; k += 16) {
+    // after it tells whether its last CR goes: 17 more must be there.
+    for (; k + 33 <= n; k += 16) {
         const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + k));
         const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + k + 8));
         const __m128i bytes = _mm_packus_epi16(lo, hi);
@@ -50,26 +50,17 @@ Narrowed narrowAsciiRun(const char16_t *src, std::size_t n, char *dst)
             // Packed, a unit that is not ASCII becomes 0 or FF, never CR or LF.
             const unsigned crs = static_cast<unsigned>(
                 _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
-            const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(
-                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))) |
-                                 unsigned(src[k + 16] == u'\n') << 16;
-            // Each CR before an LF: the rest of the block (and beyond) one byte back. The first
-            // two are done whether they are there or not (one that is not writes past the
-            // block, where the next block writes again), so that the text does not branch at
-            // each line.
-            const unsigned drop = crs & taken & (lfs >> 1);
-            const unsigned second = drop & (drop - 1);
-            const auto first = static_cast<std::size_t>(std::countr_zero(drop | 1u << 16));
-            const auto next = static_cast<std::size_t>(std::countr_zero(second | 1u << 17));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + first), narrow(src + k + first + 1));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + next - 1),
-                             narrow(src + k + next + 1));
-            dropped = std::size_t(drop != 0) + std::size_t(second != 0);
-            for (unsigned more = second & (second - 1); more != 0; more &= more - 1) {
-                const auto at = static_cast<std::size_t>(std::countr_zero(more));
-                ++dropped;
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at + 1 - dropped),
-                                 narrow(src + k + at + 1));
+            if ((crs & taken) != 0) {
+                const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(
+                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))) |
+                                     unsigned(src[k + 16] == u'\n') << 16;
+                // Each CR before an LF: the rest of the block (and beyond) one byte back.
+                for (unsigned drop = crs & taken & (lfs >> 1); drop != 0; drop &= drop - 1) {
+                    const auto at = static_cast<std::size_t>(std::countr_zero(drop));
+                    ++dropped;
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at + 1 - dropped),
+                                     narrow(src + k + at + 1));
+                }
             }
         }
         if (stop != 0) {
