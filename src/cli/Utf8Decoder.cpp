@@ -48,16 +48,19 @@ Widened widenAsciiRun(const unsigned char *src, std::size_t n, char16_t *dst, bo
         const unsigned taken = stop != 0 ? (1u << std::countr_zero(stop)) - 1 : 0xFFFFu;
         std::size_t added = 0;
         if constexpr (atLf == AtLf::AddCr) {
-            // Worked out in full for every block, so that CR LF text never branches here.
-            const unsigned lfs =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
-            const unsigned crs =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
-            const unsigned before = k > 0 ? src[k - 1] == '\r' : crBefore;
+            // Worked out in full for every block, so that CR LF text never branches here: the
+            // LFs whose byte before is not a CR.
+            const __m128i previous =
+                k > 0 ? _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + k - 1))
+                      : _mm_or_si128(_mm_slli_si128(bytes, 1),
+                                     _mm_cvtsi32_si128(crBefore ? '\r' : 0));
+            const unsigned lone = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(
+                                      _mm_cmpeq_epi8(previous, cr), _mm_cmpeq_epi8(bytes, lf)))) &
+                                  taken;
             // Each LF without a CR before it: a CR in its place, and the rest of the block (and
             // beyond) one unit further on.
-            for (unsigned lone = lfs & taken & ~(crs << 1 | before); lone != 0; lone &= lone - 1) {
-                const auto at = static_cast<std::size_t>(std::countr_zero(lone));
+            for (unsigned left = lone; left != 0; left &= left - 1) {
+                const auto at = static_cast<std::size_t>(std::countr_zero(left));
                 out[at + added] = u'\r';
                 ++added;
                 widen(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src + k + at)),
