@@ -10,6 +10,7 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <string_view>
 #include <thread>
 
 namespace
@@ -38,15 +39,15 @@ InputFacts scanInput(ByteSource &in, bool raw, char *block, TextFilter &filter)
     if (filter.NeedsSurvey())
         units = std::make_unique_for_overwrite<char16_t[]>(Utf8Decoder::maxUnits(kReadBlock));
     while (!checker.failed()) {
-        const std::size_t got = in.read(block, kReadBlock);
-        if (got == 0)
+        const std::string_view bytes = in.next(block, kReadBlock);
+        if (bytes.empty())
             break;
-        facts.bytes += got;
+        facts.bytes += bytes.size();
         if (!units) {
-            checker.check({block, got});
+            checker.check(bytes);
             continue;
         }
-        const std::size_t n = checker.decode({block, got}, units.get());
+        const std::size_t n = checker.decode(bytes, units.get());
         if (!checker.failed())
             filter.Survey({units.get(), n});
     }
@@ -68,13 +69,12 @@ void filterInput(ByteSource &in, bool raw, const InputFacts &facts, char *block,
         std::make_unique_for_overwrite<char16_t[]>(Utf8Decoder::maxUnits(kDecodeSlice));
     std::size_t left = facts.bytes;
     while (left > 0 && !decoder.failed()) {
-        const std::size_t got = in.read(block, std::min(left, kReadBlock));
-        if (got == 0)
+        const std::string_view bytes = in.next(block, std::min(left, kReadBlock));
+        if (bytes.empty())
             break;
-        left -= got;
-        for (std::size_t at = 0; at < got; at += kDecodeSlice) {
-            const std::size_t n =
-                decoder.decode({block + at, std::min(kDecodeSlice, got - at)}, units.get());
+        left -= bytes.size();
+        for (std::size_t at = 0; at < bytes.size(); at += kDecodeSlice) {
+            const std::size_t n = decoder.decode(bytes.substr(at, kDecodeSlice), units.get());
             if (decoder.failed())
                 break;
             filter.Push({units.get(), n});

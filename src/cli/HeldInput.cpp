@@ -1,28 +1,51 @@
 #include "HeldInput.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
-// First pass: each read goes straight into the free end of the last block and
-// is copied out to the caller from there.
-std::size_t HeldInput::read(char *buf, std::size_t n)
+#include <sys/mman.h>
+
+// A block on a huge page where the system gives them: a first touch of each
+// small page costs the kernel as much as copying several kilobytes.
+HeldInput::Block HeldInput::newBlock()
+{
+    void *memory = std::aligned_alloc(kBlock, kBlock);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+    ::madvise(memory, kBlock, MADV_HUGEPAGE);
+#endif
+    return Block(static_cast<char *>(memory));
+}
+
+// First pass: each read goes straight into the free end of the last block, and
+// the caller reads it there.
+std::string_view HeldInput::next(char *, std::size_t n)
 {
     if (!replaying_) {
         if (size_ == blocks_.size() * kBlock)
-            blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
+            blocks_.push_back(newBlock());
         const std::size_t used = size_ % kBlock;
         char *free = blocks_.back().get() + used;
         const std::size_t got = input_.read(free, std::min(n, kBlock - used));
-        std::memcpy(buf, free, got);
         size_ += got;
-        return got;
+        return {free, got};
     }
     const std::size_t at = replayed_ % kBlock;
     const std::size_t got = std::min({n, kBlock - at, size_ - replayed_});
-    if (got > 0)
-        std::memcpy(buf, blocks_[replayed_ / kBlock].get() + at, got);
+    const char *bytes = got > 0 ? blocks_[replayed_ / kBlock].get() + at : nullptr;
     replayed_ += got;
-    return got;
+    return {bytes, got};
+}
+
+std::size_t HeldInput::read(char *buf, std::size_t n)
+{
+    const std::string_view bytes = next(buf, n);
+    if (!bytes.empty())
+        std::memcpy(buf, bytes.data(), bytes.size());
+    return bytes.size();
 }
 
 void HeldInput::readAgain()
@@ -33,7 +56,7 @@ void HeldInput::readAgain()
 
 void HeldInput::release()
 {
-    std::vector<std::unique_ptr<char[]>>().swap(blocks_);
+    std::vector<Block>().swap(blocks_);
     size_ = 0;
     replayed_ = 0;
 }

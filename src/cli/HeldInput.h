@@ -5,6 +5,7 @@
 
 #include "ByteSource.h"
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@ class HeldInput : public ByteSource
     explicit HeldInput(ByteSource &input) : input_(input) {}
 
     std::size_t read(char *buf, std::size_t n) override;
+    std::string_view next(char *buf, std::size_t n) override;
     bool canReadAgain() const override { return true; }
     void readAgain() override;
 
@@ -21,10 +23,16 @@ class HeldInput : public ByteSource
     void release();
 
   private:
-    static constexpr std::size_t kBlock = std::size_t(1) << 20;
+    struct FreeBlock {
+        void operator()(char *block) const { std::free(block); }
+    };
+    using Block = std::unique_ptr<char[], FreeBlock>;
+    static Block newBlock();
+
+    static constexpr std::size_t kBlock = std::size_t(2) << 20;
 
     ByteSource &input_;
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<Block> blocks_;
     std::size_t size_ = 0;     // bytes held
     bool replaying_ = false;   // the second pass
     std::size_t replayed_ = 0; // bytes given in the second pass

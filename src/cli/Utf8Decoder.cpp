@@ -13,29 +13,77 @@ namespace
 // The ASCII runs that make up most mail are moved 16 bytes at a time where SSE2 is there
 // (every x86-64), byte by byte elsewhere.
 
-// Length of the run of ASCII bytes at src (stopping at an LF too when stopAtLf), written to dst
-// as UTF-16. dst must have room for n units: whole blocks of 16 are stored before the run's
-// end is known.
-std::size_t widenAsciiRun(const unsigned char *src, std::size_t n, char16_t *dst, bool stopAtLf)
+// What an ASCII run does at an LF: nothing (no translation), stop (while the first line break
+// is not known), or put a CR before it unless one is there.
+enum class AtLf { Keep, Stop, AddCr };
+
+struct Widened {
+    std::size_t bytes; // read from src
+    std::size_t units; // written to dst
+};
+
+// The run of ASCII bytes at src (ending at an LF too with AtLf::Stop), written to dst as UTF-16.
+// crBefore: the byte before src was a CR. dst must have room for 2 n units: whole blocks are
+// stored before the run's end is known.
+template <AtLf atLf>
+Widened widenAsciiRun(const unsigned char *src, std::size_t n, char16_t *dst, bool crBefore)
 {
     std::size_t k = 0;
+    char16_t *out = dst;
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
     const __m128i zero = _mm_setzero_si128();
-    for (; k + 16 <= n; k += 16) {
+    const auto widen = [&zero](__m128i bytes, char16_t *at) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(at), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(at + 8), _mm_unpackhi_epi8(bytes, zero));
+    };
+    // Bytes past the block are read to move its end when a CR goes in: 16 more must be there.
+    for (; k + 32 <= n; k += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + k));
-        unsigned special = static_cast<unsigned>(_mm_movemask_epi8(bytes));
-        if (stopAtLf)
-            special |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + k), _mm_unpacklo_epi8(bytes, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + k + 8), _mm_unpackhi_epi8(bytes, zero));
-        if (special != 0)
-            return k + static_cast<std::size_t>(std::countr_zero(special));
+        widen(bytes, out);
+        unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        if constexpr (atLf == AtLf::Stop)
+            stop |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+        const unsigned taken = stop != 0 ? (1u << std::countr_zero(stop)) - 1 : 0xFFFFu;
+        std::size_t added = 0;
+        if constexpr (atLf == AtLf::AddCr) {
+            // Worked out in full for every block, so that CR LF text never branches here: the
+            // LFs whose byte before is not a CR.
+            const __m128i previous =
+                k > 0 ? _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + k - 1))
+                      : _mm_or_si128(_mm_slli_si128(bytes, 1),
+                                     _mm_cvtsi32_si128(crBefore ? '\r' : 0));
+            const unsigned lone = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(
+                                      _mm_cmpeq_epi8(previous, cr), _mm_cmpeq_epi8(bytes, lf)))) &
+                                  taken;
+            // Each LF without a CR before it: a CR in its place, and the rest of the block (and
+            // beyond) one unit further on.
+            for (unsigned left = lone; left != 0; left &= left - 1) {
+                const auto at = static_cast<std::size_t>(std::countr_zero(left));
+                out[at + added] = u'\r';
+                ++added;
+                widen(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src + k + at)),
+                      out + at + added);
+            }
+        }
+        if (stop != 0) {
+            const auto at = static_cast<std::size_t>(std::countr_zero(stop));
+            return {k + at, std::size_t(out - dst) + at + added};
+        }
+        out += 16 + added;
     }
 #endif
-    for (; k < n && src[k] < 0x80 && !(stopAtLf && src[k] == '\n'); ++k)
-        dst[k] = src[k];
-    return k;
+    for (; k < n && src[k] < 0x80; ++k) {
+        if (src[k] == '\n' && atLf != AtLf::Keep) {
+            if constexpr (atLf == AtLf::Stop)
+                break;
+            if (!(k > 0 ? src[k - 1] == '\r' : crBefore))
+                *out++ = u'\r';
+        }
+        *out++ = src[k];
+    }
+    return {k, std::size_t(out - dst)};
 }
 
 // Length of the run of ASCII bytes at p (stopping at an LF too when stopAtLf).
@@ -104,16 +152,19 @@ char16_t *Utf8Decoder::run(const unsigned char *p, std::size_t n, char16_t *dst)
     };
     std::size_t i = 0;
     while (i < n) {
-        // Only the first line break matters while checking.
-        const bool stopAtLf = translate_ && (Emit || !sawBreak_);
-        std::size_t run;
+        // Only the first line break matters while checking; after it, decoding puts a CR
+        // before an LF without stopping there.
+        const bool first = translate_ && !sawBreak_;
         if constexpr (Emit) {
-            run = widenAsciiRun(p + i, n - i, dst, stopAtLf);
-            dst += run;
+            const bool crBefore = i > 0 ? p[i - 1] == '\r' : afterCr_;
+            const Widened run = !translate_ ? widenAsciiRun<AtLf::Keep>(p + i, n - i, dst, crBefore)
+                                : first     ? widenAsciiRun<AtLf::Stop>(p + i, n - i, dst, crBefore)
+                                        : widenAsciiRun<AtLf::AddCr>(p + i, n - i, dst, crBefore);
+            i += run.bytes;
+            dst += run.units;
         } else {
-            run = asciiRunLength(p + i, n - i, stopAtLf);
+            i += asciiRunLength(p + i, n - i, first);
         }
-        i += run;
         if (i >= n)
             break;
 

@@ -13,33 +13,66 @@
 namespace
 {
 
-// Length of the run of ASCII units at src (stopping at a CR too when stopAtCr),
-// written to dst as bytes. dst must have room for n bytes: whole blocks of 16
-// are stored before the run's end is known.
-std::size_t narrowAsciiRun(const char16_t *src, std::size_t n, char *dst, bool stopAtCr)
+struct Narrowed {
+    std::size_t units; // read from src
+    std::size_t bytes; // written to dst
+};
+
+// The run of ASCII units at src, written to dst as bytes. With dropCrBeforeLf, the CR of each
+// CR LF is left out, and the run ends at a CR whose next unit is not in sight. dst must have room
+// for n bytes: whole blocks are stored before the run's end is known.
+template <bool dropCrBeforeLf>
+Narrowed narrowAsciiRun(const char16_t *src, std::size_t n, char *dst)
 {
     std::size_t k = 0;
+    char *out = dst;
 #if defined(__SSE2__)
     const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
     const __m128i zero = _mm_setzero_si128();
-    const __m128i cr = _mm_set1_epi8('\r');
-    for (; k + 16 <= n; k += 16) {
+    const auto narrow = [](const char16_t *at) {
+        // Right for ASCII units.
+        return _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(at)),
+                                _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + 8)));
+    };
+    // Units past the block are read to move its end back when a CR is left out, and the unit
+    // after it tells whether its last CR goes: 17 more must be there.
+    for (; k + 33 <= n; k += 16) {
         const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + k));
         const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + k + 8));
-        const __m128i bytes = _mm_packus_epi16(lo, hi); // right for ASCII units
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + k), bytes);
+        const __m128i bytes = _mm_packus_epi16(lo, hi);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), bytes);
         const __m128i ascii = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_and_si128(lo, notAscii), zero),
                                               _mm_cmpeq_epi16(_mm_and_si128(hi, notAscii), zero));
-        unsigned special = ~static_cast<unsigned>(_mm_movemask_epi8(ascii)) & 0xFFFFu;
-        if (stopAtCr)
-            special |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
-        if (special != 0)
-            return k + static_cast<std::size_t>(std::countr_zero(special));
+        const unsigned stop = ~static_cast<unsigned>(_mm_movemask_epi8(ascii)) & 0xFFFFu;
+        const unsigned taken = stop != 0 ? (1u << std::countr_zero(stop)) - 1 : 0xFFFFu;
+        std::size_t dropped = 0;
+        if constexpr (dropCrBeforeLf) {
+            // Packed, a unit that is not ASCII becomes 0 or FF, never CR or LF.
+            const unsigned crs = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+            if ((crs & taken) != 0) {
+                const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(
+                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))) |
+                                     unsigned(src[k + 16] == u'\n') << 16;
+                // Each CR before an LF: the rest of the block (and beyond) one byte back.
+                for (unsigned drop = crs & taken & (lfs >> 1); drop != 0; drop &= drop - 1) {
+                    const auto at = static_cast<std::size_t>(std::countr_zero(drop));
+                    ++dropped;
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at + 1 - dropped),
+                                     narrow(src + k + at + 1));
+                }
+            }
+        }
+        if (stop != 0) {
+            const auto at = static_cast<std::size_t>(std::countr_zero(stop));
+            return {k + at, std::size_t(out - dst) + at - dropped};
+        }
+        out += 16 - dropped;
     }
 #endif
-    for (; k < n && src[k] < 0x80 && !(stopAtCr && src[k] == u'\r'); ++k)
-        dst[k] = static_cast<char>(src[k]);
-    return k;
+    for (; k < n && src[k] < 0x80 && !(dropCrBeforeLf && src[k] == u'\r'); ++k)
+        *out++ = static_cast<char>(src[k]);
+    return {k, std::size_t(out - dst)};
 }
 
 bool isHigh(char32_t u)
@@ -111,14 +144,16 @@ void Utf8Encoder::write(std::u16string_view units)
     }
     while (i < n) {
         const std::size_t room = std::min(n - i, kBlock - 4 - used_);
-        const std::size_t run = narrowAsciiRun(s + i, room, block_.get() + used_, crLfAsLf_);
-        i += run;
-        used_ += run;
+        char *dst = block_.get() + used_;
+        const Narrowed run = crLfAsLf_ ? narrowAsciiRun<true>(s + i, room, dst)
+                                       : narrowAsciiRun<false>(s + i, room, dst);
+        i += run.units;
+        used_ += run.bytes;
         if (used_ >= kBlock - 4) {
             spill();
             continue;
         }
-        if (run == room)
+        if (run.units == room)
             continue;
 
         const char32_t c = s[i++];

@@ -603,4 +603,49 @@ TEST(InputOutput, FirstLineBreakFarIntoTheInput)
     }
 }
 
+// Line breaks are translated inside blocks of the input and output: every offset of a break
+// within a block, a CR at the end of one block with its LF at the start of the next, several
+// breaks in one block, a break next to a letter of two bytes, and a lone CR, which is no break
+// and stays. The words after them keep the breaks out of the last few bytes of the text, which
+// take a slower path.
+TEST(InputOutput, LineBreaksAtEveryOffsetOfABlock)
+{
+    for (const std::string &br : {std::string("\n"), std::string("\r\n")}) {
+        for (std::size_t pad = 0; pad < 80; ++pad) {
+            const std::string input = std::string(pad, 'a') + br + "b" + br + br + br +
+                                      "c\xC3\xA9" + br + "d\re" + br + std::string(20, 'f') + br +
+                                      "g";
+            EXPECT_EQ(run({"case", "lower"}, input).out, input) << "pad " << pad;
+        }
+    }
+}
+
+// The first line break decides: the other kind is made like it, at every offset of a block.
+TEST(InputOutput, OtherLineBreaksFollowTheFirstAtEveryOffset)
+{
+    const std::string tail(40, 'z');
+    for (std::size_t pad = 0; pad < 80; ++pad) {
+        const std::string words(pad, 'a');
+        EXPECT_EQ(run({"case", "lower"}, "x\n" + words + "\r\nb\r\n\r\nc\r\n" + tail).out,
+                  "x\n" + words + "\nb\n\nc\n" + tail)
+            << "pad " << pad;
+        EXPECT_EQ(run({"case", "lower"}, "x\r\n" + words + "\nb\n\nc\n" + tail).out,
+                  "x\r\n" + words + "\r\nb\r\n\r\nc\r\n" + tail)
+            << "pad " << pad;
+    }
+}
+
+// Hundreds of kilobytes of short lines: breaks fall on every offset of the read blocks and of
+// the slices decoded at a time, CR LF split across them too.
+TEST(InputOutput, ShortLinesAcrossEveryBlockEdge)
+{
+    for (const std::string &br : {std::string("\n"), std::string("\r\n")}) {
+        std::string input;
+        for (std::size_t i = 0; input.size() < 300'000; ++i)
+            input += std::string(i % 23, 'w') + br;
+        input += "end";
+        EXPECT_TRUE(run({"case", "lower"}, input).out == input) << "line break " << br.size();
+    }
+}
+
 } // namespace
