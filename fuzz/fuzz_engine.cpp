@@ -11,8 +11,7 @@
 //   byte 4      TextFilter's piece size: 1 + the byte modulo 64
 //   byte 5      the size of the parts TextFilter is given: 1 + the byte modulo 32
 //   byte 6      the mail options: bit 0 QuoteMarkersOnly, 1 KeepBlankLines, 2 KeepShortLines;
-//               bit 3 set: TextFilter gets no survey (and holds the text whole);
-//               bit 4 set: TextFilter runs its pieces on a second thread
+//               bit 3 set: TextFilter gets no survey (and holds the text whole)
 //   then three short texts: RemoveCharacter, ReplaceCharacter, WithCharacter, each a length
 //   byte (modulo kMaxOptionSymbols + 1) and that many symbols
 //   the rest    the text, cut at kMaxTextUnits units so the slow reference keeps up
@@ -147,7 +146,6 @@ struct Case {
     std::size_t pieceUnits = 1;
     std::size_t partUnits = 1;
     bool survey = true;
-    bool secondThread = false;
     std::u16string text;
     // The text for CleanseText: `text`, cut down when the replacement stage would be too slow.
     std::u16string cleanseText;
@@ -308,7 +306,6 @@ Case decode(const std::uint8_t *data, std::size_t size)
     c.options.KeepBlankLines = mail & 0x02;
     c.options.KeepShortLines = mail & 0x04;
     c.survey = !(mail & 0x08);
-    c.secondThread = mail & 0x10;
     c.options.RemoveCharacter = in.shortText(style);
     c.options.ReplaceCharacter = in.shortText(style);
     c.options.WithCharacter = in.shortText(style);
@@ -324,8 +321,6 @@ void checkStreamed(const Case &c, const FilterSpec &spec, const std::string &nam
     std::u16string streamed;
     TextFilter filter(
         spec, [&streamed](std::u16string_view units) { streamed += units; }, c.pieceUnits);
-    if (c.secondThread)
-        filter.UseSecondThread();
     const std::u16string_view t = c.text;
     if (filter.NeedsSurvey() && c.survey)
         for (std::size_t at = 0; at < t.size(); at += c.partUnits)

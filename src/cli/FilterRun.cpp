@@ -11,14 +11,12 @@
 #include <optional>
 #include <ostream>
 #include <string_view>
-#include <thread>
 
 namespace
 {
 
 constexpr std::size_t kReadBlock = std::size_t(1) << 16;
 constexpr std::size_t kDecodeSlice = std::size_t(1) << 13;
-constexpr std::size_t kSecondThreadBytes = std::size_t(1) << 20;
 
 struct BadInput {
     std::size_t offset;
@@ -115,10 +113,6 @@ int runFilter(const FilterSpec &spec, bool raw, ByteSource &in, ByteSink &out, s
         source.readAgain();
         encoder.emplace(out, !raw && !facts.firstBreakCrLf);
         filter.Expect(facts.bytes); // a unit a byte, but for line breaks made CR LF
-        // A big text is cut on one core and cleansed, encoded and written on
-        // another; for a small one the thread would cost more than it saves.
-        if (facts.bytes >= kSecondThreadBytes && std::thread::hardware_concurrency() > 1)
-            filter.UseSecondThread();
         filterInput(source, raw, facts, block.get(), filter);
         if (held)
             held->release(); // before a replacement takes the whole text in hand

@@ -1,7 +1,6 @@
 #include "TextFilter.h"
 
 #include "CaseFold.h"
-#include "PieceRunner.h"
 #include "Pieces.h"
 #include "ShortLines.h"
 #include "TextScan.h"
@@ -127,9 +126,6 @@ class TextFilter::Pieces
         if (wholeText_)
             pending_.reserve(units);
     }
-
-    // The pieces' commands on a second thread, from the first piece on.
-    void UseSecondThread() { secondThread_ = true; }
 
     void Feed(std::u16string_view units)
     {
@@ -350,9 +346,8 @@ class TextFilter::Pieces
 
     // Runs the command on pending_[0, c) in place and hands on its result;
     // what follows the piece waits in tail_ meanwhile. One buffer for the
-    // pieces, its room made once (two with a second thread): each page of
-    // memory first touched costs the kernel as much as handling several
-    // kilobytes of text.
+    // pieces, its room made once: each page of memory first touched costs
+    // the kernel as much as handling several kilobytes of text.
     void Process(std::size_t c, bool atEnd)
     {
         const bool caseConversion = spec_.command == FilterCommand::Case;
@@ -373,28 +368,16 @@ class TextFilter::Pieces
             if (lineCuts_)
                 ShiftLines(c);
         }
-        if (secondThread_ && survey_ == nullptr) {
-            if (!runner_)
-                runner_ = std::make_unique<PieceRunner>(
-                    [this](std::u16string &piece, const engine::PieceEdges &pieceEdges,
-                           std::size_t context) { RunCommand(piece, pieceEdges, context); },
-                    pending_.capacity());
-            runner_->Run(pending_, edges, context_);
-            if (atEnd)
-                runner_->Wait();
-        } else {
-            RunCommand(pending_, edges, context_);
-        }
+        RunCommand(edges);
         if (!atEnd)
             pending_.assign(tail_);
         first_ = false;
         context_ = caseConversion ? kCaseContext : 0;
     }
 
-    // On the second thread, when there is one: reads nothing of the filter
-    // that the cutting changes.
-    void RunCommand(std::u16string &piece, const engine::PieceEdges &edges, std::size_t context)
+    void RunCommand(const engine::PieceEdges &edges)
     {
+        std::u16string &piece = pending_;
         if (survey_ != nullptr) {
             engine::TidySpaces(piece, spec_.cleanse.RemoveDoubleSpaces, edges);
             survey_->Take(piece);
@@ -413,7 +396,7 @@ class TextFilter::Pieces
             break;
         case FilterCommand::Case:
             engine::ConvertCaseInPlace(piece, spec_.caseMode);
-            Emit(std::u16string_view(piece).substr(context));
+            Emit(std::u16string_view(piece).substr(context_));
             break;
         }
     }
@@ -444,13 +427,11 @@ class TextFilter::Pieces
     LineMarks before_;
     std::size_t marked_ = 0;
     bool sawWord_ = false; // the last line holds a unit other than a space before marked_
-    bool secondThread_ = false;
     // Stretches of spaces and line breaks squeezed when no cut comes.
     bool squeeze_ = false;
     bool squeezeBreaks_ = false;
     bool squeezeSpaces_ = false;
-    std::size_t squeezedTo_ = 0;          // pending_'s size after the last squeeze
-    std::unique_ptr<PieceRunner> runner_; // last: stopped before the rest goes
+    std::size_t squeezedTo_ = 0; // pending_'s size after the last squeeze
 };
 
 std::u16string FilterWhole(std::u16string_view text, const FilterSpec &spec)
@@ -519,11 +500,6 @@ void TextFilter::EndSurvey()
 void TextFilter::Expect(std::size_t units)
 {
     pieces_->Expect(units);
-}
-
-void TextFilter::UseSecondThread()
-{
-    pieces_->UseSecondThread();
 }
 
 // The spaces at the two ends of the text are trimmed as they come: those at the

@@ -60,11 +60,6 @@ class TextFilter
     // About how long the text will be, when known: a replacement, which holds
     // the whole text, then makes room for it at once.
     void Expect(std::size_t units);
-    // Before the first Push: the command runs on each piece, and the sink is
-    // called, on a second thread, while the next piece is cut (a replacement,
-    // which holds the text whole, still runs on the caller's). The sink may
-    // throw: the exception comes out of a later Push or Finish.
-    void UseSecondThread();
     // The next units of the text.
     void Push(std::u16string_view units);
     // The end of the text. A replacement that would grow the text too far
@@ -82,12 +77,12 @@ class TextFilter
     static void FeedTrimmed(Pieces &pieces, Trim &trim, std::u16string_view units);
     void EndSurvey();
 
-    Sink sink_; // first: the pieces' second thread may call it until they are gone
-    FilterCommand command_;
     std::unique_ptr<Pieces> pieces_;
     // Keep Short Lines, until the text itself begins.
     std::unique_ptr<engine::WrapSurvey> wrapSurvey_;
     std::unique_ptr<Pieces> survey_;
+    Sink sink_;
+    FilterCommand command_;
     bool needsSurvey_ = false;
     bool surveyed_ = false;
     bool pushed_ = false;

@@ -113,11 +113,6 @@ awk 'BEGIN { for (i = 0; i < 20000; i++) printf "> > Line %d of a quoted  reply 
 cat "$dir/big" | "$tidewell" cleanse > "$dir/frompipe"
 cmp -s "$dir/fromfile" "$dir/frompipe" || fail "a file and a pipe of the same text differ"
 [ "$(wc -c < "$dir/fromfile")" -gt 1000000 ] || fail "the big text came out short"
-# A big text is written from a second thread: a failed write is still reported.
-"$tidewell" cleanse < "$dir/big" > /dev/full 2> "$dir/err"
-status=$?
-: > "$dir/out"
-expect_error "a big text to a full disk" 1 "cannot write standard output"
 
 # The command-line verbs load neither Qt Gui nor Qt Widgets (as the dynamic
 # loader reports every library it maps, those opened later included). Where

@@ -211,8 +211,6 @@ std::u16string Streamed(const std::u16string &text, const FilterSpec &spec, std:
     std::u16string streamed;
     TextFilter filter(
         spec, [&streamed](std::u16string_view units) { streamed += units; }, pieceUnits);
-    if (g.Chance(50))
-        filter.UseSecondThread();
     const auto give = [&](auto feed) {
         for (std::size_t at = 0; at < text.size();) {
             const std::size_t part = std::size_t(1 + g.Below(12));

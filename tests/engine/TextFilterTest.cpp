@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <vector>
 
 namespace
@@ -15,7 +14,7 @@ namespace
 // The result of the filter with pieces of pieceUnits units, the text pushed in
 // parts of `part` units; the sink is given nothing empty.
 std::u16string Streamed(std::u16string_view text, const FilterSpec &spec, std::size_t pieceUnits,
-                        std::size_t part, bool secondThread = false)
+                        std::size_t part)
 {
     std::u16string out;
     TextFilter filter(
@@ -25,8 +24,6 @@ std::u16string Streamed(std::u16string_view text, const FilterSpec &spec, std::s
             out += units;
         },
         pieceUnits);
-    if (secondThread)
-        filter.UseSecondThread();
     // Keep Short Lines' survey, as the command line's first pass gives it.
     if (filter.NeedsSurvey())
         for (std::size_t at = 0; at < text.size(); at += part)
@@ -151,9 +148,6 @@ TEST(TextFilter, StreamedEqualsWholeOnCutSensitiveTexts)
                         << "spec " << s << ", pieces of " << pieceUnits << ", parts of " << part
                         << ": " << Escape(text);
                 }
-                ASSERT_EQ(Escape(Streamed(text, specs[s], pieceUnits, 7, true)), whole)
-                    << "spec " << s << ", pieces of " << pieceUnits
-                    << " on a second thread: " << Escape(text);
             }
         }
     }
@@ -196,37 +190,6 @@ TEST(TextFilter, HandsOnResultsBeforeTheEnd)
         EXPECT_GT(before, whole - 1024) << "command " << int(spec.command);
         finished = true;
         filter.Finish();
-    }
-}
-
-// What the sink throws on the second thread (a failed write) comes out on the
-// caller's, and nothing more is handed on after it.
-TEST(TextFilter, SinkFailureOnTheSecondThreadReachesTheCaller)
-{
-    std::u16string text;
-    for (int i = 0; i < 200; ++i)
-        text += u"> quoted words\r\n> wrapped.\r\n\r\n";
-    for (const FilterSpec &spec : AllSpecs()) {
-        int calls = 0;
-        TextFilter filter(
-            spec,
-            [&calls](std::u16string_view) {
-                ++calls;
-                throw std::runtime_error("disk full");
-            },
-            64);
-        filter.UseSecondThread();
-        if (filter.NeedsSurvey())
-            filter.Survey(text);
-        EXPECT_THROW(
-            {
-                for (std::size_t at = 0; at < text.size(); at += 50)
-                    filter.Push(std::u16string_view(text).substr(at, 50));
-                filter.Finish();
-            },
-            std::runtime_error)
-            << "command " << int(spec.command);
-        EXPECT_EQ(calls, 1) << "command " << int(spec.command);
     }
 }
 
