@@ -413,6 +413,79 @@ TEST(Equivalence, FormatParagraphs)
     }
 }
 
+// Long runs of plain prose, which the engine converts many units at a time,
+// broken by what it must look at one by one: sentence ends at every distance
+// from each other, the word fixes, letters outside ASCII (one that lowers to
+// "i"), pairs and lone surrogates; whole and streamed.
+TEST(Equivalence, CaseAndParagraphsOnLongProse)
+{
+    const std::vector<std::u16string> pieces = {u"word",
+                                                u"WORD",
+                                                u"Word",
+                                                u" ",
+                                                u" ",
+                                                u"  ",
+                                                u".",
+                                                u". ",
+                                                u".  ",
+                                                u"?",
+                                                u"!",
+                                                u"\"",
+                                                u"'",
+                                                u"\r\n",
+                                                u"\r\n",
+                                                u"\r\n\r\n",
+                                                u"\n",
+                                                u"\r",
+                                                u" i ",
+                                                u" i'",
+                                                u" mr.",
+                                                u" mrs.",
+                                                u" MR",
+                                                u" i",
+                                                u"i",
+                                                u"m",
+                                                u"\u0130",
+                                                u"\u0131",
+                                                u"\u00E9",
+                                                u"\u00C9",
+                                                u"\u03A3",
+                                                u"\u212A",
+                                                u"\U00010400",
+                                                u"\U00010428",
+                                                u"\xD801",
+                                                u"\xDC00",
+                                                u"#~2~#",
+                                                u"#~4~#",
+                                                u"#",
+                                                u"~",
+                                                u"abcdefghijklmnopqrstuvwxyz",
+                                                u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
+    Generator g(10);
+    for (int i = 0; i < 150; ++i) {
+        const std::u16string text = g.SmallText(pieces, i % 10 == 9 ? 3000 : 300);
+        for (int mode = 0; mode <= 3; ++mode)
+            ASSERT_EQ(Escape(ConvertCase(text, CaseMode(mode))),
+                      Escape(reference::ConvertCase(text, CaseMode(mode))))
+                << "case " << i << " mode " << mode << ": input " << Escape(text);
+        const int blankLines = g.Below(11);
+        const int indent = g.Below(11);
+        ASSERT_EQ(Escape(FormatParagraphs(text, blankLines, indent)),
+                  Escape(reference::FormatParagraphs(text, blankLines, indent)))
+            << "case " << i << " lines " << blankLines << " indent " << indent << ": input "
+            << Escape(text);
+        FilterSpec spec;
+        spec.command = g.Chance(50) ? FilterCommand::Case : FilterCommand::Paragraphs;
+        spec.caseMode = CaseMode(g.Below(4));
+        spec.blankLines = blankLines;
+        spec.indent = indent;
+        const std::size_t pieceUnits = std::size_t(1 + g.Below(g.Chance(50) ? 40 : 400));
+        ASSERT_EQ(Escape(Streamed(text, spec, pieceUnits, g)), Escape(FilterWhole(text, spec)))
+            << "case " << i << " command " << int(spec.command) << " pieces of " << pieceUnits
+            << ": input " << Escape(text);
+    }
+}
+
 // The filter over a text cut at random, against the whole text: every command,
 // random options (a replacement included, which the filter holds whole).
 TEST(Equivalence, StreamedEqualsWhole)
