@@ -1,5 +1,6 @@
 #include "Engine.h"
 
+#include "PieceCuts.h"
 #include "Pieces.h"
 #include "TextScan.h"
 
@@ -9,6 +10,28 @@ namespace engine
 {
 namespace
 {
+
+// FindUnit for a unit that is rare in text (the "#" of tokens), thirty-two
+// units a step.
+std::size_t FindRareUnit(const char16_t *s, std::size_t n, std::size_t from, char16_t c)
+{
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    for (; i + 32 <= n; i += 32) {
+        const __m128i m0 = _mm_cmpeq_epi16(Load8(s + i), wanted);
+        const __m128i m1 = _mm_cmpeq_epi16(Load8(s + i + 8), wanted);
+        const __m128i m2 = _mm_cmpeq_epi16(Load8(s + i + 16), wanted);
+        const __m128i m3 = _mm_cmpeq_epi16(Load8(s + i + 24), wanted);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3))) != 0) {
+            const unsigned low = Bits16(m0, m1);
+            return i +
+                   std::size_t(low != 0 ? __builtin_ctz(low) : 16 + __builtin_ctz(Bits16(m2, m3)));
+        }
+    }
+#endif
+    return FindUnit(s, n, i, c);
+}
 
 // Index of the first CR in s[from, n) that an LF follows and a token's
 // punctuation precedes (from >= 1), or n.
@@ -93,7 +116,8 @@ void DropSpacesAtTokens(std::u16string &text, std::size_t begin, std::size_t to,
     std::size_t read = begin;
     std::size_t write = to;
     std::size_t periodEnd = npos; // where the last "#~2~#" read ends (its last "#")
-    for (std::size_t p = FindUnit(s, n, begin, u'#'); p < n; p = FindUnit(s, n, p + 1, u'#')) {
+    for (std::size_t p = FindRareUnit(s, n, begin, u'#'); p < n;
+         p = FindRareUnit(s, n, p + 1, u'#')) {
         const bool ends = periodEnd == p;
         if (p + kTokenLength <= n && IsPeriodToken(s + p)) {
             periodEnd = p + 4;
@@ -222,15 +246,57 @@ void FormatParagraphsPiece(std::u16string &text, int blankLines, int indent,
 
 } // namespace engine
 
+// Each piece goes through every stage while it is in the cache, and the text
+// is read and written once. A stretch that offers no cut within a piece's
+// length goes whole, with the rest of the text.
+std::u16string engine::FormatParagraphsInPieces(std::u16string_view input, int blankLines,
+                                                int indent, std::size_t pieceUnits)
+{
+    blankLines = std::clamp(blankLines, 0, 10);
+    indent = std::clamp(indent, 0, 10);
+    pieceUnits = std::max<std::size_t>(pieceUnits, 2);
+    const std::size_t n = input.size();
+    // Room for the growth of ordinary text, so that it happens in place.
+    const auto room = [](std::size_t units) { return units + units / 8 + 16; };
+    std::u16string out;
+    std::u16string piece;
+    piece.reserve(room(std::min(n, pieceUnits)));
+    PieceEdges edges;
+    for (std::size_t at = 0;;) {
+        std::size_t cut = n;
+        if (n - at > pieceUnits + 2) {
+            for (std::size_t c = at + pieceUnits; c >= at + 2; --c) {
+                if (IsTextCut(input, c)) {
+                    cut = c;
+                    break;
+                }
+            }
+        }
+        if (at == 0 && cut == n) {
+            // One piece: the result is the piece.
+            out.reserve(room(n));
+            out.assign(input);
+            FormatParagraphsPiece(out, blankLines, indent, edges);
+            return out;
+        }
+        if (at == 0)
+            out.reserve(room(n));
+        piece.assign(input.substr(at, cut - at));
+        edges.atEnd = cut == n;
+        edges.following = edges.atEnd ? std::u16string_view() : input.substr(cut, 2);
+        FormatParagraphsPiece(piece, blankLines, indent, edges);
+        out.append(piece);
+        if (cut == n)
+            return out;
+        edges.atStart = false;
+        at = cut;
+    }
+}
+
 // The two numbers come from lists of 0 to 10; anything else is brought into
 // that range rather than trusted.
 std::u16string FormatParagraphs(std::u16string_view input, int blankLines, int indent)
 {
-    // Room for the growth of ordinary text, so that it happens in place.
-    std::u16string text;
-    text.reserve(input.size() + input.size() / 8 + 16);
-    text.assign(input);
-    engine::FormatParagraphsPiece(text, std::clamp(blankLines, 0, 10), std::clamp(indent, 0, 10),
-                                  engine::kWholeText);
-    return text;
+    return engine::FormatParagraphsInPieces(input, blankLines, indent,
+                                            engine::kParagraphPieceUnits);
 }

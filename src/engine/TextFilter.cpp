@@ -1,6 +1,7 @@
 #include "TextFilter.h"
 
 #include "CaseFold.h"
+#include "PieceCuts.h"
 #include "Pieces.h"
 #include "ShortLines.h"
 #include "TextScan.h"
@@ -12,52 +13,14 @@ namespace
 {
 
 using engine::CR;
+using engine::IsCaseCut;
+using engine::IsTextCut;
 using engine::npos;
 
 // Units of the text kept in front of each piece of a case conversion after the
 // first: the conversion's state at a cut (sentence start, word start) is what
 // it is after them.
 constexpr std::size_t kCaseContext = 2;
-
-bool SplitsPair(char16_t before, char16_t after)
-{
-    return casefold::IsHighSurrogate(before) && casefold::IsLowSurrogate(after);
-}
-
-// A cut of the cleansed (or paragraph-formatted) text before p[c], with the
-// removal of stage 1 already done, is safe when the units x y z at c-1, c, c+1
-// keep every rule on one side:
-// - x, y not spaces: runs of spaces and the spaces at line edges stay whole;
-// - x, y not CR: no line break is split, the join of a CR never needs to see
-//   past the piece's end except through `following`, and the CR of the next
-//   piece never stands first (where it would count as the text's start);
-// - y, z not spaces or CR: stages 2 to 7 and the joins leave them as they are,
-//   so they can stand for what follows when the joins look two units ahead;
-// - y not "#", and not "~" after "~": no token (typed, or made of a sentence
-//   end and its line breaks) spans the cut, and no space that a join leaves at
-//   the piece's end meets a "#~2~#" at the next one's start.
-bool IsTextCut(std::u16string_view p, std::size_t c)
-{
-    const char16_t x = p[c - 1];
-    const char16_t y = p[c];
-    const char16_t z = p[c + 1];
-    return x != u' ' && x != CR && x != u'~' && y != u' ' && y != CR && y != u'#' && y != u'~' &&
-           z != u' ' && z != CR && !SplitsPair(x, y);
-}
-
-// A cut of a case conversion before p[c] is safe when the four units before it
-// hold no space: the word fixes all begin with a space, so none spans the cut
-// or reaches one after it. Whether a sentence or a word starts after the cut
-// depends on the unit before it alone, which the next piece is given in front.
-bool IsCaseCut(std::u16string_view p, std::size_t c)
-{
-    if (SplitsPair(p[c - 1], p[c]))
-        return false;
-    for (std::size_t k = 1; k <= 4 && k <= c; ++k)
-        if (p[c - k] == u' ')
-            return false;
-    return true;
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // a few longer ones, and random option sets. A mismatch prints the input so
 // it can be replayed.
 
+#include "Pieces.h"
 #include "TestText.h"
 #include "TextFilter.h"
 
@@ -406,10 +407,16 @@ TEST(Equivalence, FormatParagraphs)
         const std::u16string text = g.Text(PiecesFor(i));
         const int blankLines = g.Below(11);
         const int indent = g.Below(11);
-        ASSERT_EQ(Escape(FormatParagraphs(text, blankLines, indent)),
-                  Escape(reference::FormatParagraphs(text, blankLines, indent)))
+        const std::string expected = Escape(reference::FormatParagraphs(text, blankLines, indent));
+        ASSERT_EQ(Escape(FormatParagraphs(text, blankLines, indent)), expected)
             << "case " << i << " lines " << blankLines << " indent " << indent << ": input "
             << Escape(text);
+        // A long text goes in pieces: here, pieces of a few units.
+        const std::size_t pieceUnits = std::size_t(2 + i % 29);
+        ASSERT_EQ(Escape(engine::FormatParagraphsInPieces(text, blankLines, indent, pieceUnits)),
+                  expected)
+            << "case " << i << " pieces of " << pieceUnits << " lines " << blankLines << " indent "
+            << indent << ": input " << Escape(text);
     }
 }
 
@@ -470,10 +477,15 @@ TEST(Equivalence, CaseAndParagraphsOnLongProse)
                 << "case " << i << " mode " << mode << ": input " << Escape(text);
         const int blankLines = g.Below(11);
         const int indent = g.Below(11);
-        ASSERT_EQ(Escape(FormatParagraphs(text, blankLines, indent)),
-                  Escape(reference::FormatParagraphs(text, blankLines, indent)))
+        const std::string expected = Escape(reference::FormatParagraphs(text, blankLines, indent));
+        ASSERT_EQ(Escape(FormatParagraphs(text, blankLines, indent)), expected)
             << "case " << i << " lines " << blankLines << " indent " << indent << ": input "
             << Escape(text);
+        const std::size_t paragraphPieces = std::size_t(2 + i % 200);
+        ASSERT_EQ(
+            Escape(engine::FormatParagraphsInPieces(text, blankLines, indent, paragraphPieces)),
+            expected)
+            << "case " << i << " pieces of " << paragraphPieces << ": input " << Escape(text);
         FilterSpec spec;
         spec.command = g.Chance(50) ? FilterCommand::Case : FilterCommand::Paragraphs;
         spec.caseMode = CaseMode(g.Below(4));
