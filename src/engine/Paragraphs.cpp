@@ -260,7 +260,6 @@ std::u16string engine::FormatParagraphsInPieces(std::u16string_view input, int b
     const auto room = [](std::size_t units) { return units + units / 8 + 16; };
     std::u16string out;
     std::u16string piece;
-    piece.reserve(room(std::min(n, pieceUnits)));
     PieceEdges edges;
     for (std::size_t at = 0;;) {
         std::size_t cut = n;
@@ -279,8 +278,10 @@ std::u16string engine::FormatParagraphsInPieces(std::u16string_view input, int b
             FormatParagraphsPiece(out, blankLines, indent, edges);
             return out;
         }
-        if (at == 0)
+        if (at == 0) {
             out.reserve(room(n));
+            piece.reserve(room(pieceUnits));
+        }
         piece.assign(input.substr(at, cut - at));
         edges.atEnd = cut == n;
         edges.following = edges.atEnd ? std::u16string_view() : input.substr(cut, 2);
