@@ -145,6 +145,24 @@ void DropSpacesAtTokens(std::u16string &text, std::size_t begin, std::size_t to,
     text.resize(write + n - read);
 }
 
+// Appends front spaces and text[from, end) to out, each taken token as its
+// punctuation followed by tail.
+void AppendExpanded(std::u16string_view text, std::size_t from, const std::vector<TokenHit> &hits,
+                    std::u16string_view tail, std::size_t front, std::u16string &out)
+{
+    out.append(front, u' ');
+    std::size_t read = from;
+    for (const TokenHit &hit : hits) {
+        if (!hit.taken)
+            continue;
+        out.append(text.substr(read, hit.pos - read));
+        out.push_back(kTokenKinds[hit.kind].punctuation);
+        out.append(tail);
+        read = hit.pos + kTokenLength;
+    }
+    out.append(text.substr(read));
+}
+
 // Each taken token becomes its punctuation followed by tail, and front spaces
 // go before the text, which starts at `from` (<= front). In place when the
 // text grows into room it has (from the end) or shrinks (from the start); else
@@ -180,17 +198,7 @@ void ExpandTokens(std::u16string &text, std::size_t from, const std::vector<Toke
     if (each < kTokenLength || size > text.capacity()) {
         std::u16string out;
         out.reserve(size);
-        out.append(front, u' ');
-        std::size_t read = from;
-        for (const TokenHit &hit : hits) {
-            if (!hit.taken)
-                continue;
-            out.append(text, read, hit.pos - read);
-            out.push_back(kTokenKinds[hit.kind].punctuation);
-            out.append(tail);
-            read = hit.pos + kTokenLength;
-        }
-        out.append(text, read, std::u16string::npos);
+        AppendExpanded(text, from, hits, tail, front, out);
         text.swap(out);
         return;
     }
@@ -214,34 +222,47 @@ void ExpandTokens(std::u16string &text, std::size_t from, const std::vector<Toke
     std::fill(s, s + front, u' ');
 }
 
+// What a token becomes after its punctuation: the line breaks and the indent.
+std::u16string TokenTail(int blankLines, int indent)
+{
+    std::u16string tail;
+    for (int i = 0; i <= blankLines; ++i)
+        tail += u"\r\n";
+    tail.append(std::size_t(indent), u' ');
+    return tail;
+}
+
+// Every stage but the tokens' expansion: the text is left in text[from, end),
+// from returned, with the tokens that become text marked in hits. front: the
+// indent that will go before it, which it is written after when the joins
+// left room enough.
+std::size_t PrepareParagraphs(std::u16string &text, const PieceEdges &edges, std::size_t front,
+                              std::vector<TokenHit> &hits)
+{
+    TidySpaces(text, false, edges);
+    std::vector<std::size_t> ends;
+    ProtectLineEnds(text, ends);
+    const std::size_t start = JoinWrappedLinesAtEnd(text, nullptr, edges.following, nullptr);
+    const std::size_t from = start >= front ? front : 0;
+    DropSpacesAtTokens(text, start, from, hits);
+
+    // The passes that turn tokens into text run period first, then question
+    // mark, apostrophe, double quote, exclamation mark.
+    static constexpr int kOrder[5] = {0, 1, 2, 3, 4};
+    ResolveTokens(hits, kOrder);
+    return from;
+}
+
 } // namespace
 
 // The indent goes in front of the text's first paragraph only.
 void FormatParagraphsPiece(std::u16string &text, int blankLines, int indent,
                            const PieceEdges &edges)
 {
-    TidySpaces(text, false, edges);
-    std::vector<std::size_t> ends;
-    ProtectLineEnds(text, ends);
-    const std::size_t start = JoinWrappedLinesAtEnd(text, nullptr, edges.following, nullptr);
-    // The result is written where the indent leaves it when the joins left
-    // room enough.
     const std::size_t front = edges.atStart ? std::size_t(indent) : 0;
-    const std::size_t from = start >= front ? front : 0;
     std::vector<TokenHit> hits;
-    DropSpacesAtTokens(text, start, from, hits);
-
-    // Each token becomes its punctuation, the line breaks and the indent; the
-    // passes run period first, then question mark, apostrophe, double quote,
-    // exclamation mark.
-    static constexpr int kOrder[5] = {0, 1, 2, 3, 4};
-    ResolveTokens(hits, kOrder);
-
-    std::u16string tail;
-    for (int i = 0; i <= blankLines; ++i)
-        tail += u"\r\n";
-    tail.append(std::size_t(indent), u' ');
-    ExpandTokens(text, from, hits, tail, front);
+    const std::size_t from = PrepareParagraphs(text, edges, front, hits);
+    ExpandTokens(text, from, hits, TokenTail(blankLines, indent), front);
 }
 
 } // namespace engine
@@ -260,6 +281,8 @@ std::u16string engine::FormatParagraphsInPieces(std::u16string_view input, int b
     const auto room = [](std::size_t units) { return units + units / 8 + 16; };
     std::u16string out;
     std::u16string piece;
+    std::u16string tail;
+    std::vector<TokenHit> hits;
     PieceEdges edges;
     for (std::size_t at = 0;;) {
         std::size_t cut = n;
@@ -281,12 +304,15 @@ std::u16string engine::FormatParagraphsInPieces(std::u16string_view input, int b
         if (at == 0) {
             out.reserve(room(n));
             piece.reserve(room(pieceUnits));
+            tail = TokenTail(blankLines, indent);
         }
+        // The tokens are expanded straight into the result.
         piece.assign(input.substr(at, cut - at));
         edges.atEnd = cut == n;
         edges.following = edges.atEnd ? std::u16string_view() : input.substr(cut, 2);
-        FormatParagraphsPiece(piece, blankLines, indent, edges);
-        out.append(piece);
+        const std::size_t front = edges.atStart ? std::size_t(indent) : 0;
+        const std::size_t from = PrepareParagraphs(piece, edges, front, hits);
+        AppendExpanded(piece, from, hits, tail, front, out);
         if (cut == n)
             return out;
         edges.atStart = false;
