@@ -400,6 +400,23 @@ TEST(Equivalence, ConvertCase)
     }
 }
 
+// FormatParagraphs against the reference, whole and as a long text goes (in
+// pieces, here of pieceUnits units): what differs, or nothing.
+std::string ParagraphsMismatch(const std::u16string &text, int blankLines, int indent,
+                               std::size_t pieceUnits)
+{
+    const std::string expected = Escape(reference::FormatParagraphs(text, blankLines, indent));
+    const std::string whole = Escape(FormatParagraphs(text, blankLines, indent));
+    if (whole != expected)
+        return "whole " + whole + ", expected " + expected;
+    const std::string pieces =
+        Escape(engine::FormatParagraphsInPieces(text, blankLines, indent, pieceUnits));
+    if (pieces != expected)
+        return "in pieces of " + std::to_string(pieceUnits) + " " + pieces + ", expected " +
+               expected;
+    return "";
+}
+
 TEST(Equivalence, FormatParagraphs)
 {
     Generator g(5);
@@ -407,16 +424,9 @@ TEST(Equivalence, FormatParagraphs)
         const std::u16string text = g.Text(PiecesFor(i));
         const int blankLines = g.Below(11);
         const int indent = g.Below(11);
-        const std::string expected = Escape(reference::FormatParagraphs(text, blankLines, indent));
-        ASSERT_EQ(Escape(FormatParagraphs(text, blankLines, indent)), expected)
+        ASSERT_EQ(ParagraphsMismatch(text, blankLines, indent, std::size_t(2 + i % 29)), "")
             << "case " << i << " lines " << blankLines << " indent " << indent << ": input "
             << Escape(text);
-        // A long text goes in pieces: here, pieces of a few units.
-        const std::size_t pieceUnits = std::size_t(2 + i % 29);
-        ASSERT_EQ(Escape(engine::FormatParagraphsInPieces(text, blankLines, indent, pieceUnits)),
-                  expected)
-            << "case " << i << " pieces of " << pieceUnits << " lines " << blankLines << " indent "
-            << indent << ": input " << Escape(text);
     }
 }
 
@@ -477,15 +487,9 @@ TEST(Equivalence, CaseAndParagraphsOnLongProse)
                 << "case " << i << " mode " << mode << ": input " << Escape(text);
         const int blankLines = g.Below(11);
         const int indent = g.Below(11);
-        const std::string expected = Escape(reference::FormatParagraphs(text, blankLines, indent));
-        ASSERT_EQ(Escape(FormatParagraphs(text, blankLines, indent)), expected)
+        ASSERT_EQ(ParagraphsMismatch(text, blankLines, indent, std::size_t(2 + i % 200)), "")
             << "case " << i << " lines " << blankLines << " indent " << indent << ": input "
             << Escape(text);
-        const std::size_t paragraphPieces = std::size_t(2 + i % 200);
-        ASSERT_EQ(
-            Escape(engine::FormatParagraphsInPieces(text, blankLines, indent, paragraphPieces)),
-            expected)
-            << "case " << i << " pieces of " << paragraphPieces << ": input " << Escape(text);
         FilterSpec spec;
         spec.command = g.Chance(50) ? FilterCommand::Case : FilterCommand::Paragraphs;
         spec.caseMode = CaseMode(g.Below(4));
