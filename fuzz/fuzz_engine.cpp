@@ -8,7 +8,7 @@
 //   byte 1      blank lines for FormatParagraphs, taken modulo 11
 //   byte 2      indent for FormatParagraphs, taken modulo 11
 //   byte 3      an extra CaseMode value (signed), besides the four real modes
-//   byte 4      TextFilter's piece size: 1 + the byte modulo 64
+//   byte 4      TextFilter's piece size (and FormatParagraphs'): 1 + the byte modulo 64
 //   byte 5      the size of the parts TextFilter is given: 1 + the byte modulo 32
 //   byte 6      the mail options: bit 0 QuoteMarkersOnly, 1 KeepBlankLines, 2 KeepShortLines;
 //               bit 3 set: TextFilter gets no survey (and holds the text whole)
@@ -16,6 +16,7 @@
 //   byte (modulo kMaxOptionSymbols + 1) and that many symbols
 //   the rest    the text, cut at kMaxTextUnits units so the slow reference keeps up
 #include "Engine.h"
+#include "Pieces.h"
 #include "Reference.h"
 #include "TextFilter.h"
 
@@ -353,8 +354,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                           CaseMode::Upper, c.extraMode})
         check(c, "ConvertCase mode " + std::to_string(static_cast<int>(mode)),
               reference::ConvertCase(t, mode), ConvertCase(t, mode));
-    check(c, "FormatParagraphs", reference::FormatParagraphs(t, c.blankLines, c.indent),
-          FormatParagraphs(t, c.blankLines, c.indent));
+    const std::u16string paragraphs = reference::FormatParagraphs(t, c.blankLines, c.indent);
+    check(c, "FormatParagraphs", paragraphs, FormatParagraphs(t, c.blankLines, c.indent));
+    // A long text goes in pieces: here in TextFilter's piece size.
+    check(c, "FormatParagraphs in pieces of " + std::to_string(c.pieceUnits), paragraphs,
+          engine::FormatParagraphsInPieces(t, c.blankLines, c.indent, c.pieceUnits));
 
     // A replacement is never streamed: the filter holds the text and runs CleanseText on it.
     FilterSpec spec;

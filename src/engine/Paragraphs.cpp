@@ -1,5 +1,6 @@
 #include "Engine.h"
 
+#include "PieceCuts.h"
 #include "Pieces.h"
 #include "TextScan.h"
 
@@ -10,6 +11,59 @@ namespace engine
 namespace
 {
 
+// FindUnit for a unit that is rare in text (the "#" of tokens), thirty-two
+// units a step.
+std::size_t FindRareUnit(const char16_t *s, std::size_t n, std::size_t from, char16_t c)
+{
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    for (; i + 32 <= n; i += 32) {
+        const __m128i m0 = _mm_cmpeq_epi16(Load8(s + i), wanted);
+        const __m128i m1 = _mm_cmpeq_epi16(Load8(s + i + 8), wanted);
+        const __m128i m2 = _mm_cmpeq_epi16(Load8(s + i + 16), wanted);
+        const __m128i m3 = _mm_cmpeq_epi16(Load8(s + i + 24), wanted);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3))) != 0) {
+            const unsigned low = Bits16(m0, m1);
+            return i +
+                   std::size_t(low != 0 ? __builtin_ctz(low) : 16 + __builtin_ctz(Bits16(m2, m3)));
+        }
+    }
+#endif
+    return FindUnit(s, n, i, c);
+}
+
+// Index of the first CR in s[from, n) that an LF follows and a token's
+// punctuation precedes (from >= 1), or n.
+std::size_t FindLineEnd(const char16_t *s, std::size_t n, std::size_t from)
+{
+    std::size_t c = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(short(CR));
+    const __m128i lf = _mm_set1_epi16(short(LF));
+    __m128i kinds[5];
+    for (int k = 0; k < 5; ++k)
+        kinds[k] = _mm_set1_epi16(short(kTokenKinds[k].punctuation));
+    const auto found = [&](const char16_t *at) {
+        const __m128i before = Load8(at - 1);
+        __m128i punctuation = _mm_cmpeq_epi16(before, kinds[0]);
+        for (int k = 1; k < 5; ++k)
+            punctuation = _mm_or_si128(punctuation, _mm_cmpeq_epi16(before, kinds[k]));
+        return _mm_and_si128(punctuation, _mm_and_si128(_mm_cmpeq_epi16(Load8(at), cr),
+                                                        _mm_cmpeq_epi16(Load8(at + 1), lf)));
+    };
+    for (; c + 17 <= n; c += 16) {
+        const unsigned hits = Bits16(found(s + c), found(s + c + 8));
+        if (hits != 0)
+            return c + std::size_t(__builtin_ctz(hits));
+    }
+#endif
+    for (; c + 1 < n; ++c)
+        if (s[c] == CR && s[c + 1] == LF && TokenKindOf(s[c - 1]) >= 0)
+            return c;
+    return n;
+}
+
 // A sentence end followed by one line break becomes its token. The five
 // kinds cannot overlap and a token holds none of their characters, so one pass
 // does the five passes' work. A token is two units longer than what it stands
@@ -19,9 +73,8 @@ void ProtectLineEnds(std::u16string &text, std::vector<std::size_t> &ends)
     ends.clear();
     const char16_t *s = text.data();
     const std::size_t n = text.size();
-    for (std::size_t c = FindPair(s, n, 1, CR, LF); c < n; c = FindPair(s, n, c + 2, CR, LF))
-        if (TokenKindOf(s[c - 1]) >= 0)
-            ends.push_back(c);
+    for (std::size_t c = FindLineEnd(s, n, 1); c < n; c = FindLineEnd(s, n, c + 2))
+        ends.push_back(c);
     if (ends.empty())
         return;
     text.resize(n + 2 * ends.size());
@@ -43,32 +96,109 @@ void ProtectLineEnds(std::u16string &text, std::vector<std::size_t> &ends)
     }
 }
 
+bool IsPeriodToken(const char16_t *at)
+{
+    return at[0] == u'#' && at[1] == u'~' && at[2] == u'2' && at[3] == u'~' && at[4] == u'#';
+}
+
+// The two passes that take the space before, then the one after, each "#~2~#"
+// of text[begin, n), as one pass that writes the result from `to` (<= begin)
+// on. A space goes when a "#~2~#" follows it; else when one precedes it (the
+// first pass, which only takes spaces, leaves such a token as it was). The
+// units are read before the result is written over them. The tokens of the
+// result are found on the way, at each "#" written.
+void DropSpacesAtTokens(std::u16string &text, std::size_t begin, std::size_t to,
+                        std::vector<TokenHit> &hits)
+{
+    hits.clear();
+    char16_t *s = text.data();
+    const std::size_t n = text.size();
+    std::size_t read = begin;
+    std::size_t write = to;
+    std::size_t periodEnd = npos; // where the last "#~2~#" read ends (its last "#")
+    for (std::size_t p = FindRareUnit(s, n, begin, u'#'); p < n;
+         p = FindRareUnit(s, n, p + 1, u'#')) {
+        const bool ends = periodEnd == p;
+        if (p + kTokenLength <= n && IsPeriodToken(s + p)) {
+            periodEnd = p + 4;
+            if (p > read && s[p - 1] == u' ') {
+                MoveUnits(s + write, s + read, p - 1 - read);
+                write += p - 1 - read;
+                read = p;
+            }
+        }
+        MoveUnits(s + write, s + read, p - read);
+        write += p - read;
+        s[write] = u'#';
+        if (write >= to + 4 && s[write - 4] == u'#' && s[write - 3] == u'~' &&
+            s[write - 1] == u'~') {
+            for (int k = 0; k < 5; ++k)
+                if (s[write - 2] == kTokenKinds[k].digit)
+                    hits.push_back({write - 4, k, false});
+        }
+        ++write;
+        read = p + 1;
+        if (ends && read < n && s[read] == u' ')
+            ++read;
+    }
+    MoveUnits(s + write, s + read, n - read);
+    text.resize(write + n - read);
+}
+
+// Appends front spaces and text[from, end) to out, each taken token as its
+// punctuation followed by tail.
+void AppendExpanded(std::u16string_view text, std::size_t from, const std::vector<TokenHit> &hits,
+                    std::u16string_view tail, std::size_t front, std::u16string &out)
+{
+    out.append(front, u' ');
+    std::size_t read = from;
+    for (const TokenHit &hit : hits) {
+        if (!hit.taken)
+            continue;
+        out.append(text.substr(read, hit.pos - read));
+        out.push_back(kTokenKinds[hit.kind].punctuation);
+        out.append(tail);
+        read = hit.pos + kTokenLength;
+    }
+    out.append(text.substr(read));
+}
+
 // Each taken token becomes its punctuation followed by tail, and front spaces
-// go before the text. In place, from the end, when the text grows into room it
-// has; else into a new text of the right size, from the start.
-void ExpandTokens(std::u16string &text, const std::vector<TokenHit> &hits, std::u16string_view tail,
-                  std::size_t front)
+// go before the text, which starts at `from` (<= front). In place when the
+// text grows into room it has (from the end) or shrinks (from the start); else
+// into a new text of the right size.
+void ExpandTokens(std::u16string &text, std::size_t from, const std::vector<TokenHit> &hits,
+                  std::u16string_view tail, std::size_t front)
 {
     std::size_t taken = 0;
     for (const TokenHit &hit : hits)
         taken += hit.taken ? 1 : 0;
     const std::size_t n = text.size();
     const std::size_t each = 1 + tail.size(); // in place of kTokenLength units
-    const std::size_t size = n + front + taken * each - taken * kTokenLength;
-    if (each < kTokenLength || size > text.capacity()) {
-        std::u16string out;
-        out.reserve(size);
-        out.append(front, u' ');
-        std::size_t read = 0;
+    const std::size_t size = n - from + front + taken * each - taken * kTokenLength;
+    if (each <= kTokenLength && from == front) {
+        char16_t *s = text.data();
+        std::size_t read = from;
+        std::size_t write = from;
         for (const TokenHit &hit : hits) {
             if (!hit.taken)
                 continue;
-            out.append(text, read, hit.pos - read);
-            out.push_back(kTokenKinds[hit.kind].punctuation);
-            out.append(tail);
+            MoveUnits(s + write, s + read, hit.pos - read);
+            write += hit.pos - read;
+            s[write++] = kTokenKinds[hit.kind].punctuation;
+            std::copy(tail.begin(), tail.end(), s + write);
+            write += tail.size();
             read = hit.pos + kTokenLength;
         }
-        out.append(text, read, std::u16string::npos);
+        MoveUnits(s + write, s + read, n - read);
+        std::fill(s, s + front, u' ');
+        text.resize(size);
+        return;
+    }
+    if (each < kTokenLength || size > text.capacity()) {
+        std::u16string out;
+        out.reserve(size);
+        AppendExpanded(text, from, hits, tail, front, out);
         text.swap(out);
         return;
     }
@@ -88,8 +218,39 @@ void ExpandTokens(std::u16string &text, const std::vector<TokenHit> &hits, std::
         s[--write] = kTokenKinds[hit.kind].punctuation;
         read = hit.pos;
     }
-    MoveUnits(s + front, s, read);
+    MoveUnits(s + front, s + from, read - from);
     std::fill(s, s + front, u' ');
+}
+
+// What a token becomes after its punctuation: the line breaks and the indent.
+std::u16string TokenTail(int blankLines, int indent)
+{
+    std::u16string tail;
+    for (int i = 0; i <= blankLines; ++i)
+        tail += u"\r\n";
+    tail.append(std::size_t(indent), u' ');
+    return tail;
+}
+
+// Every stage but the tokens' expansion: the text is left in text[from, end),
+// from returned, with the tokens that become text marked in hits. front: the
+// indent that will go before it, which it is written after when the joins
+// left room enough.
+std::size_t PrepareParagraphs(std::u16string &text, const PieceEdges &edges, std::size_t front,
+                              std::vector<TokenHit> &hits)
+{
+    TidySpaces(text, false, edges);
+    std::vector<std::size_t> ends;
+    ProtectLineEnds(text, ends);
+    const std::size_t start = JoinWrappedLinesAtEnd(text, nullptr, edges.following);
+    const std::size_t from = start >= front ? front : 0;
+    DropSpacesAtTokens(text, start, from, hits);
+
+    // The passes that turn tokens into text run period first, then question
+    // mark, apostrophe, double quote, exclamation mark.
+    static constexpr int kOrder[5] = {0, 1, 2, 3, 4};
+    ResolveTokens(hits, kOrder);
+    return from;
 }
 
 } // namespace
@@ -98,39 +259,71 @@ void ExpandTokens(std::u16string &text, const std::vector<TokenHit> &hits, std::
 void FormatParagraphsPiece(std::u16string &text, int blankLines, int indent,
                            const PieceEdges &edges)
 {
-    TidySpaces(text, false, edges);
-    std::vector<std::size_t> ends;
-    ProtectLineEnds(text, ends);
-    const std::size_t start = JoinWrappedLinesAtEnd(text, nullptr, edges.following);
-    ReplaceAllExactShrinking(text, start, u" #~2~#", u"#~2~#");
-    ReplaceAllExactShrinking(text, 0, u"#~2~# ", u"#~2~#");
-
-    // Each token becomes its punctuation, the line breaks and the indent; the
-    // passes run period first, then question mark, apostrophe, double quote,
-    // exclamation mark.
+    const std::size_t front = edges.atStart ? std::size_t(indent) : 0;
     std::vector<TokenHit> hits;
-    FindTokens(text, hits);
-    static constexpr int kOrder[5] = {0, 1, 2, 3, 4};
-    ResolveTokens(hits, kOrder);
-
-    std::u16string tail;
-    for (int i = 0; i <= blankLines; ++i)
-        tail += u"\r\n";
-    tail.append(std::size_t(indent), u' ');
-    ExpandTokens(text, hits, tail, edges.atStart ? std::size_t(indent) : 0);
+    const std::size_t from = PrepareParagraphs(text, edges, front, hits);
+    ExpandTokens(text, from, hits, TokenTail(blankLines, indent), front);
 }
 
 } // namespace engine
+
+// Each piece goes through every stage while it is in the cache, and the text
+// is read and written once. A stretch that offers no cut within a piece's
+// length goes whole, with the rest of the text.
+std::u16string engine::FormatParagraphsInPieces(std::u16string_view input, int blankLines,
+                                                int indent, std::size_t pieceUnits)
+{
+    blankLines = std::clamp(blankLines, 0, 10);
+    indent = std::clamp(indent, 0, 10);
+    pieceUnits = std::max<std::size_t>(pieceUnits, 2);
+    const std::size_t n = input.size();
+    // Room for the growth of ordinary text, so that it happens in place.
+    const auto room = [](std::size_t units) { return units + units / 8 + 16; };
+    std::u16string out;
+    std::u16string piece;
+    std::u16string tail;
+    std::vector<TokenHit> hits;
+    PieceEdges edges;
+    for (std::size_t at = 0;;) {
+        std::size_t cut = n;
+        if (n - at > pieceUnits + 2) {
+            for (std::size_t c = at + pieceUnits; c >= at + 2; --c) {
+                if (IsTextCut(input, c)) {
+                    cut = c;
+                    break;
+                }
+            }
+        }
+        if (at == 0 && cut == n) {
+            // One piece: the result is the piece.
+            out.reserve(room(n));
+            out.assign(input);
+            FormatParagraphsPiece(out, blankLines, indent, edges);
+            return out;
+        }
+        if (at == 0) {
+            out.reserve(room(n));
+            piece.reserve(room(pieceUnits));
+            tail = TokenTail(blankLines, indent);
+        }
+        // The tokens are expanded straight into the result.
+        piece.assign(input.substr(at, cut - at));
+        edges.atEnd = cut == n;
+        edges.following = edges.atEnd ? std::u16string_view() : input.substr(cut, 2);
+        const std::size_t front = edges.atStart ? std::size_t(indent) : 0;
+        const std::size_t from = PrepareParagraphs(piece, edges, front, hits);
+        AppendExpanded(piece, from, hits, tail, front, out);
+        if (cut == n)
+            return out;
+        edges.atStart = false;
+        at = cut;
+    }
+}
 
 // The two numbers come from lists of 0 to 10; anything else is brought into
 // that range rather than trusted.
 std::u16string FormatParagraphs(std::u16string_view input, int blankLines, int indent)
 {
-    // Room for the growth of ordinary text, so that it happens in place.
-    std::u16string text;
-    text.reserve(input.size() + input.size() / 8 + 16);
-    text.assign(input);
-    engine::FormatParagraphsPiece(text, std::clamp(blankLines, 0, 10), std::clamp(indent, 0, 10),
-                                  engine::kWholeText);
-    return text;
+    return engine::FormatParagraphsInPieces(input, blankLines, indent,
+                                            engine::kParagraphPieceUnits);
 }

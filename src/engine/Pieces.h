@@ -35,6 +35,12 @@ std::size_t CleansePiece(std::u16string &text, const CleanseOptions &options,
 void FormatParagraphsPiece(std::u16string &text, int blankLines, int indent,
                            const PieceEdges &edges);
 
+// FormatParagraphs on a whole text, run on pieces of about pieceUnits units
+// (cut where PieceCuts.h allows; a stretch without such a place goes whole).
+inline constexpr std::size_t kParagraphPieceUnits = std::size_t(16) << 10;
+std::u16string FormatParagraphsInPieces(std::u16string_view text, int blankLines, int indent,
+                                        std::size_t pieceUnits);
+
 // ChangeCase and ConvertCase in place (both keep the text's length).
 void ChangeCaseInPlace(std::u16string &text);
 void ConvertCaseInPlace(std::u16string &text, CaseMode mode);

@@ -1,6 +1,7 @@
 #include "TextFilter.h"
 
 #include "CaseFold.h"
+#include "PieceCuts.h"
 #include "Pieces.h"
 #include "ShortLines.h"
 #include "TextScan.h"
@@ -12,6 +13,8 @@ namespace
 {
 
 using engine::CR;
+using engine::IsCaseCut;
+using engine::IsTextCut;
 using engine::LF;
 using engine::npos;
 
@@ -19,56 +22,6 @@ using engine::npos;
 // first: the conversion's state at a cut (sentence start, word start) is what
 // it is after them.
 constexpr std::size_t kCaseContext = 2;
-
-bool SplitsPair(char16_t before, char16_t after)
-{
-    return casefold::IsHighSurrogate(before) && casefold::IsLowSurrogate(after);
-}
-
-// A cut of the cleansed (or paragraph-formatted) text before p[c], with the
-// removal of stage 1 already done, is safe when the units x y z at c-1, c, c+1
-// keep every rule on one side:
-// - x, y not spaces: runs of spaces and the spaces at line edges stay whole;
-// - x, y not CR: no line break is split, the join of a CR never needs to see
-//   past the piece's end except through `following`, and the CR of the next
-//   piece never stands first (where it would count as the text's start);
-// - y, z not spaces: stages 2 to 7 and the joins leave them as they are, so
-//   they can stand for what follows when the joins look two units ahead (and
-//   count the units after a CR). z may be the CR of a line break that a unit
-//   other than a space or CR follows, and y not a sentence end (which would
-//   become a token before it): the joins read the unit two ahead only after a
-//   CR, and what follows them still counts at least as many units. (So a file
-//   of one-letter lines is cut too.)
-// - y not "#", and not "~" after "~": no token (typed, or made of a sentence
-//   end and its line breaks) spans the cut, and no space that a join leaves at
-//   the piece's end meets a "#~2~#" at the next one's start.
-bool IsTextCut(std::u16string_view p, std::size_t c)
-{
-    const char16_t x = p[c - 1];
-    const char16_t y = p[c];
-    const char16_t z = p[c + 1];
-    if (x == u' ' || x == CR || x == u'~' || y == u' ' || y == CR || y == u'#' || y == u'~' ||
-        z == u' ' || SplitsPair(x, y))
-        return false;
-    if (z != CR)
-        return true;
-    return engine::TokenKindOf(y) < 0 && c + 3 < p.size() && p[c + 2] == engine::LF &&
-           p[c + 3] != u' ' && p[c + 3] != CR;
-}
-
-// A cut of a case conversion before p[c] is safe when the four units before it
-// hold no space: the word fixes all begin with a space, so none spans the cut
-// or reaches one after it. Whether a sentence or a word starts after the cut
-// depends on the unit before it alone, which the next piece is given in front.
-bool IsCaseCut(std::u16string_view p, std::size_t c)
-{
-    if (SplitsPair(p[c - 1], p[c]))
-        return false;
-    for (std::size_t k = 1; k <= 4 && k <= c; ++k)
-        if (p[c - k] == u' ')
-            return false;
-    return true;
-}
 
 } // namespace
 

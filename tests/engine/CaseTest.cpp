@@ -110,6 +110,21 @@ TEST(ChangeCase, HasNoLengthLimit)
     EXPECT_TEXT_EQ(ChangeCase(text), expected);
 }
 
+// The engine converts a long text a stretch of 4 Ki units at a time and seeks
+// the word fixes behind it: a fix, or two that share a space, at every place
+// around a stretch's end is found once and whole.
+TEST(ChangeCase, FixesWordsAnywhereInALongText)
+{
+    for (std::size_t at = 4072; at < 4112; ++at) {
+        for (const char16_t *words : {u" I i I MRS. I'M mR.", u".  i I\r\ni MR"}) {
+            const std::u16string text =
+                std::u16string(at, u'x') + words + std::u16string(at % 7, u'Y');
+            ASSERT_EQ(Escape(ChangeCase(text)), Escape(reference::ChangeCase(text)))
+                << "at " << at << " " << Escape(words);
+        }
+    }
+}
+
 TEST(CaseFold, UnitsThatMatchOnlyThemselves)
 {
     // Units a case-blind search may seek exactly.

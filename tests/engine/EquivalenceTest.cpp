@@ -3,6 +3,7 @@
 // a few longer ones, and random option sets. A mismatch prints the input so
 // it can be replayed.
 
+#include "Pieces.h"
 #include "TestText.h"
 #include "TextFilter.h"
 
@@ -399,6 +400,23 @@ TEST(Equivalence, ConvertCase)
     }
 }
 
+// FormatParagraphs against the reference, whole and as a long text goes (in
+// pieces, here of pieceUnits units): what differs, or nothing.
+std::string ParagraphsMismatch(const std::u16string &text, int blankLines, int indent,
+                               std::size_t pieceUnits)
+{
+    const std::string expected = Escape(reference::FormatParagraphs(text, blankLines, indent));
+    const std::string whole = Escape(FormatParagraphs(text, blankLines, indent));
+    if (whole != expected)
+        return "whole " + whole + ", expected " + expected;
+    const std::string pieces =
+        Escape(engine::FormatParagraphsInPieces(text, blankLines, indent, pieceUnits));
+    if (pieces != expected)
+        return "in pieces of " + std::to_string(pieceUnits) + " " + pieces + ", expected " +
+               expected;
+    return "";
+}
+
 TEST(Equivalence, FormatParagraphs)
 {
     Generator g(5);
@@ -406,10 +424,81 @@ TEST(Equivalence, FormatParagraphs)
         const std::u16string text = g.Text(PiecesFor(i));
         const int blankLines = g.Below(11);
         const int indent = g.Below(11);
-        ASSERT_EQ(Escape(FormatParagraphs(text, blankLines, indent)),
-                  Escape(reference::FormatParagraphs(text, blankLines, indent)))
+        ASSERT_EQ(ParagraphsMismatch(text, blankLines, indent, std::size_t(2 + i % 29)), "")
             << "case " << i << " lines " << blankLines << " indent " << indent << ": input "
             << Escape(text);
+    }
+}
+
+// Long runs of plain prose, which the engine converts many units at a time,
+// broken by what it must look at one by one: sentence ends at every distance
+// from each other, the word fixes, letters outside ASCII (one that lowers to
+// "i"), pairs and lone surrogates; whole and streamed.
+TEST(Equivalence, CaseAndParagraphsOnLongProse)
+{
+    const std::vector<std::u16string> pieces = {u"word",
+                                                u"WORD",
+                                                u"Word",
+                                                u" ",
+                                                u" ",
+                                                u"  ",
+                                                u".",
+                                                u". ",
+                                                u".  ",
+                                                u"?",
+                                                u"!",
+                                                u"\"",
+                                                u"'",
+                                                u"\r\n",
+                                                u"\r\n",
+                                                u"\r\n\r\n",
+                                                u"\n",
+                                                u"\r",
+                                                u" i ",
+                                                u" i'",
+                                                u" mr.",
+                                                u" mrs.",
+                                                u" MR",
+                                                u" i",
+                                                u"i",
+                                                u"m",
+                                                u"\u0130",
+                                                u"\u0131",
+                                                u"\u00E9",
+                                                u"\u00C9",
+                                                u"\u03A3",
+                                                u"\u212A",
+                                                u"\U00010400",
+                                                u"\U00010428",
+                                                u"\xD801",
+                                                u"\xDC00",
+                                                u"#~2~#",
+                                                u"#~4~#",
+                                                u"#",
+                                                u"~",
+                                                u"abcdefghijklmnopqrstuvwxyz",
+                                                u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
+    Generator g(10);
+    for (int i = 0; i < 150; ++i) {
+        const std::u16string text = g.SmallText(pieces, i % 10 == 9 ? 3000 : 300);
+        for (int mode = 0; mode <= 3; ++mode)
+            ASSERT_EQ(Escape(ConvertCase(text, CaseMode(mode))),
+                      Escape(reference::ConvertCase(text, CaseMode(mode))))
+                << "case " << i << " mode " << mode << ": input " << Escape(text);
+        const int blankLines = g.Below(11);
+        const int indent = g.Below(11);
+        ASSERT_EQ(ParagraphsMismatch(text, blankLines, indent, std::size_t(2 + i % 200)), "")
+            << "case " << i << " lines " << blankLines << " indent " << indent << ": input "
+            << Escape(text);
+        FilterSpec spec;
+        spec.command = g.Chance(50) ? FilterCommand::Case : FilterCommand::Paragraphs;
+        spec.caseMode = CaseMode(g.Below(4));
+        spec.blankLines = blankLines;
+        spec.indent = indent;
+        const std::size_t pieceUnits = std::size_t(1 + g.Below(g.Chance(50) ? 40 : 400));
+        ASSERT_EQ(Escape(Streamed(text, spec, pieceUnits, g)), Escape(FilterWhole(text, spec)))
+            << "case " << i << " command " << int(spec.command) << " pieces of " << pieceUnits
+            << ": input " << Escape(text);
     }
 }
 
