@@ -11,28 +11,6 @@ namespace engine
 namespace
 {
 
-// FindUnit for a unit that is rare in text (the "#" of tokens), thirty-two
-// units a step.
-std::size_t FindRareUnit(const char16_t *s, std::size_t n, std::size_t from, char16_t c)
-{
-    std::size_t i = from;
-#if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi16(short(c));
-    for (; i + 32 <= n; i += 32) {
-        const __m128i m0 = _mm_cmpeq_epi16(Load8(s + i), wanted);
-        const __m128i m1 = _mm_cmpeq_epi16(Load8(s + i + 8), wanted);
-        const __m128i m2 = _mm_cmpeq_epi16(Load8(s + i + 16), wanted);
-        const __m128i m3 = _mm_cmpeq_epi16(Load8(s + i + 24), wanted);
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3))) != 0) {
-            const unsigned low = Bits16(m0, m1);
-            return i +
-                   std::size_t(low != 0 ? __builtin_ctz(low) : 16 + __builtin_ctz(Bits16(m2, m3)));
-        }
-    }
-#endif
-    return FindUnit(s, n, i, c);
-}
-
 // Index of the first CR in s[from, n) that an LF follows and a token's
 // punctuation precedes (from >= 1), or n.
 std::size_t FindLineEnd(const char16_t *s, std::size_t n, std::size_t from)

@@ -112,35 +112,6 @@ std::u16string ReplaceAllExact(std::u16string_view text, std::u16string_view sou
     return out;
 }
 
-// Occurrences are found by their first unit other than a space (spaces are
-// everywhere in text, so they make a poor thing to look for).
-void ReplaceAllExactShrinking(std::u16string &text, std::size_t begin, std::u16string_view sought,
-                              std::u16string_view with)
-{
-    const std::size_t m = sought.size();
-    const std::size_t n = text.size();
-    char16_t *s = text.data();
-    std::size_t read = begin;
-    std::size_t write = 0;
-    if (m != 0) {
-        const std::size_t k = std::min(sought.find_first_not_of(u' '), m - 1);
-        for (std::size_t a = FindUnit(s, n, begin + k, sought[k]); a < n;
-             a = FindUnit(s, n, a + 1, sought[k])) {
-            const std::size_t i = a - k;
-            if (i < read || i + m > n || s[i] != sought[0] || s[i + m - 1] != sought[m - 1] ||
-                std::u16string_view(s + i, m) != sought)
-                continue;
-            MoveUnits(s + write, s + read, i - read);
-            write += i - read;
-            std::copy(with.begin(), with.end(), s + write);
-            write += with.size();
-            read = i + m;
-        }
-    }
-    MoveUnits(s + write, s + read, n - read);
-    text.resize(write + n - read);
-}
-
 void FindTokens(std::u16string_view text, std::vector<TokenHit> &hits)
 {
     hits.clear();

@@ -114,6 +114,28 @@ inline unsigned Bits16(__m128i low, __m128i high)
 }
 #endif
 
+// FindUnit for a unit that is rare in text (the "#" of tokens), thirty-two
+// units a step.
+inline std::size_t FindRareUnit(const char16_t *s, std::size_t n, std::size_t from, char16_t c)
+{
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    for (; i + 32 <= n; i += 32) {
+        const __m128i m0 = _mm_cmpeq_epi16(Load8(s + i), wanted);
+        const __m128i m1 = _mm_cmpeq_epi16(Load8(s + i + 8), wanted);
+        const __m128i m2 = _mm_cmpeq_epi16(Load8(s + i + 16), wanted);
+        const __m128i m3 = _mm_cmpeq_epi16(Load8(s + i + 24), wanted);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3))) != 0) {
+            const unsigned low = Bits16(m0, m1);
+            return i +
+                   std::size_t(low != 0 ? __builtin_ctz(low) : 16 + __builtin_ctz(Bits16(m2, m3)));
+        }
+    }
+#endif
+    return FindUnit(s, n, i, c);
+}
+
 // The stages call these once a line: always inlined, so that their constants
 // stay in registers.
 
@@ -294,11 +316,6 @@ class Matcher
 // without looking again at what was put in.
 std::u16string ReplaceAllExact(std::u16string_view text, std::u16string_view sought,
                                std::u16string_view with);
-
-// The same in place on text[begin, end), for a replacement no longer than what
-// it replaces; the result is moved to the start of text.
-void ReplaceAllExactShrinking(std::u16string &text, std::size_t begin, std::u16string_view sought,
-                              std::u16string_view with);
 
 // Paragraph-end tokens, in the order they are protected: period, question
 // mark, apostrophe, double quote, exclamation mark.
