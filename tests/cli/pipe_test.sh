@@ -113,6 +113,22 @@ awk 'BEGIN { for (i = 0; i < 20000; i++) printf "> > Line %d of a quoted  reply 
 cat "$dir/big" | "$tidewell" cleanse > "$dir/frompipe"
 cmp -s "$dir/fromfile" "$dir/frompipe" || fail "a file and a pipe of the same text differ"
 [ "$(wc -c < "$dir/fromfile")" -gt 1000000 ] || fail "the big text came out short"
+# The same with LF line breaks, and nothing written for a bad byte at the end of megabytes
+# of good text, even where the result of the good text would fill many output blocks.
+tr -d '\r' < "$dir/big" > "$dir/biglf"
+"$tidewell" cleanse < "$dir/biglf" > "$dir/fromfile"
+cat "$dir/biglf" | "$tidewell" cleanse > "$dir/frompipe"
+cmp -s "$dir/fromfile" "$dir/frompipe" || fail "a file and a pipe of the same LF text differ"
+for copies in 1 8; do
+    i=0
+    : > "$dir/bad"
+    while [ $i -lt $copies ]; do cat "$dir/big" >> "$dir/bad"; i=$((i + 1)); done
+    offset=$(wc -c < "$dir/bad")
+    printf 'end\377\r\n' >> "$dir/bad"
+    "$tidewell" cleanse < "$dir/bad" > "$dir/out" 2> "$dir/err"
+    status=$?
+    expect_error "a bad byte after $copies big texts" 1 "not valid UTF-8 at byte $((offset + 3))"
+done
 
 # The command-line verbs load neither Qt Gui nor Qt Widgets (as the dynamic
 # loader reports every library it maps, those opened later included). Where
