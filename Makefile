@@ -25,10 +25,11 @@ deps:
 	fi
 
 # Line tables only (-g1): backtraces keep their file and line, and a clean build
-# takes a fifth less time than with full debug information.
+# takes a fifth less time than with full debug information. The benchmarks are
+# built by `make bench`, in a release build of their own.
 build/build.ninja: | deps
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDEWELL_WERROR=ON \
-	      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+	      -DTIDEWELL_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
 build: deps build/build.ninja
 	cmake --build build -j $(JOBS)
