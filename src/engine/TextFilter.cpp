@@ -98,6 +98,7 @@ class TextFilter::Pieces
             if (c != npos) {
                 Process(c, false);
                 squeezedTo_ = 0;
+                squeezeFrom_ = 0;
                 continue;
             }
             // No cut: a stretch of spaces and line breaks may be what holds
@@ -178,8 +179,9 @@ class TextFilter::Pieces
     //   break after its second and before its last to go (or become a space
     //   that goes with it), so four line breaks give what more give;
     // - with Remove Double Spaces, a run of spaces alone gives what two give.
-    // A line break at the end of pending_ may be followed by more of the same:
-    // the next squeeze takes those with it.
+    // Each squeeze looks only at what came since the last one, from the start
+    // of a stretch that the end of pending_ may have cut short (or a CR there
+    // that may begin a line break).
     void Squeeze()
     {
         char16_t *s = pending_.data();
@@ -187,17 +189,21 @@ class TextFilter::Pieces
         const auto isBreak = [&](std::size_t i) {
             return i + 1 < n && s[i] == CR && s[i + 1] == LF;
         };
-        std::size_t read = 0;
-        std::size_t write = 0;
-        if (first_)
+        std::size_t read = squeezeFrom_;
+        std::size_t write = squeezeFrom_;
+        if (first_ && read == 0)
             while (isBreak(read))
                 read += 2;
-        std::size_t changed = read > 0 ? 0 : npos;
+        std::size_t changed = read > write ? write : npos;
+        std::size_t lastStretch = npos; // where the last stretch went, while only a CR follows it
         while (read < n) {
             if (s[read] != u' ' && !isBreak(read)) {
+                if (read + 1 < n || s[read] != CR)
+                    lastStretch = npos;
                 s[write++] = s[read++];
                 continue;
             }
+            lastStretch = write;
             // A stretch: count its line breaks and spaces. One that begins the
             // text (after the line breaks above) stays as it is: the text's
             // first line break after its first spaces is kept.
@@ -234,6 +240,10 @@ class TextFilter::Pieces
         pending_.resize(write);
         if (changed != npos)
             tried_ = std::min(tried_, changed);
+        if (lastStretch != npos)
+            squeezeFrom_ = lastStretch;
+        else
+            squeezeFrom_ = write > 0 && s[write - 1] == CR ? write - 1 : write;
     }
 
     // Follows the lines of pending_ up to its end (but for a CR there, which
@@ -384,7 +394,8 @@ class TextFilter::Pieces
     bool squeeze_ = false;
     bool squeezeBreaks_ = false;
     bool squeezeSpaces_ = false;
-    std::size_t squeezedTo_ = 0; // pending_'s size after the last squeeze
+    std::size_t squeezedTo_ = 0;  // pending_'s size after the last squeeze
+    std::size_t squeezeFrom_ = 0; // where the next squeeze begins to look
 };
 
 std::u16string FilterWhole(std::u16string_view text, const FilterSpec &spec)
