@@ -136,8 +136,7 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
             spaceGoneAt = write;
         } else if (next != u' ') {
             s[--write] = u' ';
-        }
-        // (before a space the lone CR just goes)
+        } // else the lone CR before a space just goes
     }
     return write;
 }

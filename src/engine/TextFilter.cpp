@@ -1,6 +1,5 @@
 #include "TextFilter.h"
 
-#include "CaseFold.h"
 #include "PieceCuts.h"
 #include "Pieces.h"
 #include "ShortLines.h"
