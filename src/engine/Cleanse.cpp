@@ -10,10 +10,14 @@
 #include "Engine.h"
 
 #include "CaseFold.h"
+#include "Explain.h"
 #include "Pieces.h"
+#include "QuoteLevels.h"
+#include "ShortLines.h"
 #include "TextScan.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 
 namespace engine
@@ -229,11 +233,10 @@ std::size_t TrimOneSpaceAtBreaks(std::u16string &text, std::size_t begin, bool m
 // returned; the whole text's result is moved to the front. Stages 5 and 6 leave
 // no space next to a line break: only a replacement or the reflow can put one
 // there. The reflow of a text without "#" and without a replacement does stage
-// 10 as it goes; otherwise stage 10 is a pass of its own. shortLines: Keep
-// Short Lines' width and lines.
+// 10 as it goes; otherwise stage 10 is a pass of its own.
 std::size_t FinishCleanse(std::u16string &text, const CleanseOptions &options, bool replaced,
                           bool mayHoldTokens, const PieceEdges &edges, bool moveToFront,
-                          ShortLinesPass *shortLines)
+                          const PieceBreaks &breaks)
 {
     const bool reflow = options.Reflow;
     if (!reflow)
@@ -241,14 +244,8 @@ std::size_t FinishCleanse(std::u16string &text, const CleanseOptions &options, b
     JoinRules rules;
     rules.keepBlankLines = options.KeepBlankLines;
     rules.trimSpacesAtBreaks = !replaced && !mayHoldTokens;
-    std::vector<bool> stays;
-    if (shortLines != nullptr) {
-        if (shortLines->decided)
-            stays = std::move(shortLines->stays);
-        else
-            FindStayingBreaks(text, shortLines->width, shortLines->lines, stays);
-        rules.stays = &stays;
-    }
+    rules.decisions = breaks.decisions;
+    rules.record = breaks.record;
     const std::size_t start = ReflowAtEnd(text, mayHoldTokens, edges.following, rules);
     if (!rules.trimSpacesAtBreaks)
         return TrimOneSpaceAtBreaks(text, start, moveToFront);
@@ -260,13 +257,21 @@ std::size_t FinishCleanse(std::u16string &text, const CleanseOptions &options, b
 
 } // namespace
 
+// What may stand before the two spaces that some people type after a sentence.
+bool IsSentenceSpace(char16_t c)
+{
+    return c == u'.' || c == u'?' || c == u'!' || c == u':' || c == u')' || c == u'"' ||
+           c == u'\'';
+}
+
 // Stage 2 and stages 3 to 7. Replacing the first double space until none is
 // left turns every run of spaces into one space. Removing the first space
 // before a line break until none is left removes every run of spaces that
 // ends at a line break; the same after line breaks, on what is left, removes
 // every run that starts at one. Together: every run of spaces next to a CR LF
 // goes, every other run becomes one space (or stays, without stage 2).
-bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edges)
+bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edges,
+                std::vector<std::size_t> *gaps)
 {
     char16_t *s = text.data();
     const std::size_t n = text.size();
@@ -281,10 +286,12 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edg
     bool hash = false;
     std::size_t write = 0;
     std::size_t read = begin;
+    // Runs of spaces inside lines are found as they go when gaps are wanted.
+    const bool findRuns = collapseSpaces || gaps != nullptr;
     for (;;) {
         const std::size_t e =
-            read + (collapseSpaces ? CopyToSpaceEvent<true>(s + write, s + read, n - read)
-                                   : CopyToSpaceEvent<false>(s + write, s + read, n - read));
+            read + (findRuns ? CopyToSpaceEvent<true>(s + write, s + read, n - read)
+                             : CopyToSpaceEvent<false>(s + write, s + read, n - read));
         write += e - read;
         read = e;
         if (e == n)
@@ -301,8 +308,22 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edg
                     --write;
                 read = end;
             } else {
-                s[write++] = u' ';
-                read = collapseSpaces ? end : e + 1;
+                // A run inside a line lays it out in columns, unless it is
+                // the two spaces some people type after a sentence.
+                if (gaps != nullptr && end - e >= 2 && end < n && write > 0 &&
+                    !(end - e == 2 && IsSentenceSpace(s[write - 1])))
+                    gaps->push_back(write);
+                if (collapseSpaces) {
+                    s[write++] = u' ';
+                    read = end;
+                } else if (findRuns) {
+                    MoveUnits(s + write, s + e, end - e);
+                    write += end - e;
+                    read = end;
+                } else {
+                    s[write++] = u' ';
+                    read = e + 1;
+                }
             }
         } else if (s[e] == LF) {
             // Spaces after an LF: after a line break they go. The CR is the
@@ -339,70 +360,15 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edg
     return hash;
 }
 
-Remover::Remover(std::u16string_view sought, bool caseSensitive, bool quoteMarkersOnly)
-    : sought_(sought), caseSensitive_(caseSensitive),
-      single_(sought.size() == 1 && (caseSensitive || casefold::IsFoldUnique(sought[0]))),
-      quoteMarkersOnly_(quoteMarkersOnly), matcher_(sought, caseSensitive)
+Remover::Remover(std::u16string_view sought, bool caseSensitive)
+    : sought_(sought), single_(sought.size() == 1 &&
+                               (caseSensitive || casefold::IsFoldUnique(sought[0]))),
+      matcher_(sought, caseSensitive)
 {
-}
-
-bool Remover::IsOccurrence(const char16_t *s) const
-{
-    if (single_)
-        return s[0] == sought_[0];
-    const std::u16string_view window(s, sought_.size());
-    return caseSensitive_ ? window == sought_ : casefold::CaseBlindEqual(window, sought_);
-}
-
-// A line opens with a run of spaces and occurrences: the occurrences go. The
-// rest of the line, up to and including its CR LF, is copied as it is. A CR at
-// the end of input waits for the next unit, which tells whether a line ends.
-std::size_t Remover::RemoveQuoteMarkers(std::u16string_view input, bool final, std::u16string &out)
-{
-    const char16_t *s = input.data();
-    const std::size_t n = input.size();
-    const std::size_t m = sought_.size();
-    std::size_t read = 0;
-    while (read < n) {
-        if (lineOpening_) {
-            if (n - read < m) {
-                if (!final)
-                    return read;
-            } else if (IsOccurrence(s + read)) {
-                read += m;
-                continue;
-            }
-            if (s[read] == u' ') {
-                out.push_back(u' ');
-                ++read;
-                continue;
-            }
-            lineOpening_ = false;
-        }
-        const std::size_t cr = FindUnit(s, n, read, CR);
-        if (cr + 1 >= n) {
-            if (cr + 1 == n && !final) {
-                out.append(s + read, cr - read);
-                return cr;
-            }
-            out.append(s + read, n - read);
-            return n;
-        }
-        out.append(s + read, cr + 1 - read);
-        read = cr + 1;
-        if (s[read] == LF) {
-            out.push_back(LF);
-            ++read;
-            lineOpening_ = true;
-        }
-    }
-    return n;
 }
 
 std::size_t Remover::Remove(std::u16string_view input, bool final, std::u16string &out)
 {
-    if (quoteMarkersOnly_)
-        return RemoveQuoteMarkers(input, final, out);
     const char16_t *s = input.data();
     const std::size_t n = input.size();
     const std::size_t m = sought_.size();
@@ -443,10 +409,36 @@ std::size_t Remover::Remove(std::u16string_view input, bool final, std::u16strin
 }
 
 std::size_t CleansePiece(std::u16string &text, const CleanseOptions &options,
-                         const PieceEdges &edges, ShortLinesPass *shortLines)
+                         const PieceEdges &edges, std::vector<PlacedDecision> *record)
 {
     const bool mayHoldTokens = TidySpaces(text, options.RemoveDoubleSpaces, edges);
-    return FinishCleanse(text, options, false, mayHoldTokens, edges, false, shortLines);
+    return FinishCleanse(text, options, false, mayHoldTokens, edges, false, {nullptr, record});
+}
+
+std::size_t ReflowPiece(std::u16string &text, const CleanseOptions &options,
+                        const PieceEdges &edges, const PieceBreaks &breaks)
+{
+    const bool mayHoldTokens = FindRareUnit(text.data(), text.size(), 0, u'#') < text.size();
+    return FinishCleanse(text, options, false, mayHoldTokens, edges, false, breaks);
+}
+
+std::size_t LeadingLineBreaks(std::u16string_view text)
+{
+    std::size_t i = 0;
+    while (i + 1 < text.size() && text[i] == CR && text[i + 1] == LF)
+        i += 2;
+    return i / 2;
+}
+
+bool NeedsLevels(const CleanseOptions &o)
+{
+    return o.Reflow && !o.ReplaceEnabled && o.RemoveEnabled && !o.RemoveCharacter.empty() &&
+           (o.QuoteMarkersOnly || o.KeepShortLines);
+}
+
+bool NeedsDecisions(const CleanseOptions &o)
+{
+    return o.Reflow && (o.KeepShortLines || NeedsLevels(o));
 }
 
 } // namespace engine
@@ -464,36 +456,95 @@ std::u16string CleanseText(std::u16string_view input, const CleanseOptions &opti
 std::u16string CleanseTextWithin(std::u16string_view input, const CleanseOptions &options,
                                  std::size_t maxLength)
 {
-    using namespace engine;
-    std::u16string text;
-    if (options.RemoveEnabled && !options.RemoveCharacter.empty()) {
+    return engine::CleanseWhole(input, options, maxLength, false);
+}
+
+namespace engine
+{
+
+// Stages 1 to 7, with what the mail options' decisions read on the way: each
+// line's quote level and the runs of spaces inside lines.
+MailText ThroughStage7(std::u16string_view input, const CleanseOptions &options)
+{
+    MailText mail;
+    std::u16string &text = mail.text;
+    const bool removing = options.RemoveEnabled && !options.RemoveCharacter.empty();
+    if (removing) {
         text.reserve(input.size());
-        Remover(options.RemoveCharacter, options.CaseSensitive, options.QuoteMarkersOnly)
-            .Remove(input, true, text);
+        if (options.QuoteMarkersOnly || NeedsLevels(options)) {
+            // The levels are read off the markers before they go.
+            QuoteScan scan(options.RemoveCharacter, options.CaseSensitive,
+                           options.QuoteMarkersOnly);
+            std::vector<Level> found;
+            if (options.QuoteMarkersOnly) {
+                scan.Scan(input, true, text, found);
+            } else {
+                Remover(options.RemoveCharacter, options.CaseSensitive).Remove(input, true, text);
+                std::u16string none;
+                scan.Scan(input, true, none, found);
+            }
+            if (NeedsLevels(options))
+                mail.levels.assign(found.begin(), found.end());
+        } else {
+            Remover(options.RemoveCharacter, options.CaseSensitive).Remove(input, true, text);
+        }
     } else {
         text.assign(input);
     }
-    bool mayHoldTokens = TidySpaces(text, options.RemoveDoubleSpaces, kWholeText);
-    // The wrap width is the text's as stages 1 to 7 leave it.
-    std::optional<ShortLinesPass> shortLines;
-    if (options.Reflow && options.KeepShortLines) {
-        shortLines.emplace();
-        if (options.ReplaceEnabled) {
-            WrapSurvey survey;
-            survey.Take(text);
-            shortLines->width = survey.Width();
-        } else {
-            // The reflow gets this very text.
-            FindStayingBreaksOfWhole(text, shortLines->stays);
-            shortLines->decided = true;
-        }
-    }
+    // Columns are seen in the runs of spaces that stage 2 closes.
+    const bool findGaps = options.Reflow && options.KeepShortLines && !options.ReplaceEnabled;
+    std::deque<Level> &levels = mail.levels;
+    levels.erase(levels.begin(),
+                 levels.begin() + std::ptrdiff_t(std::min(LeadingLineBreaks(text), levels.size())));
+    mail.mayHoldTokens =
+        TidySpaces(text, options.RemoveDoubleSpaces, kWholeText, findGaps ? &mail.gaps : nullptr);
+    return mail;
+}
+
+DecideRules SurveyText(std::u16string_view input, const CleanseOptions &options)
+{
+    CleanseOptions surveyed = options;
+    surveyed.Reflow = true;
+    surveyed.KeepShortLines = true;
+    surveyed.ReplaceEnabled = false;
+    const MailText mail = ThroughStage7(input, surveyed);
+    return SurveyWhole(mail.text, mail.levels, mail.gaps, true);
+}
+
+std::u16string CleanseWhole(std::u16string_view input, const CleanseOptions &options,
+                            std::size_t maxLength, bool explain)
+{
+    MailText mail = ThroughStage7(input, options);
+    std::u16string &text = mail.text;
+    std::deque<Level> &levels = mail.levels;
+    std::vector<std::size_t> &gaps = mail.gaps;
+    bool mayHoldTokens = mail.mayHoldTokens;
+    // The wrap widths are the text's as stages 1 to 7 leave it; a replacement
+    // may move line breaks, so the reflow then sees no quote levels or columns.
+    std::vector<PlacedDecision> decisions;
+    DecideRules rules;
+    if (NeedsDecisions(options) && options.KeepShortLines)
+        rules = SurveyWhole(text, levels, gaps, true);
     if (options.ReplaceEnabled) {
         Replace(text, options.ReplaceCharacter, options.WithCharacter, options.CaseSensitive,
                 maxLength);
         mayHoldTokens = true;
+        levels.clear();
+        gaps.clear();
     }
+    if (NeedsDecisions(options))
+        DecideWhole(text, std::move(levels), gaps, rules, decisions);
+    std::vector<PlacedDecision> record;
+    std::u16string before;
+    if (explain)
+        before = text;
     FinishCleanse(text, options, options.ReplaceEnabled, mayHoldTokens, kWholeText, true,
-                  shortLines ? &*shortLines : nullptr);
-    return text;
+                  {NeedsDecisions(options) ? &decisions : nullptr, explain ? &record : nullptr});
+    if (!explain)
+        return std::move(text);
+    std::u16string tagged;
+    AppendExplained(before, text, record, tagged);
+    return tagged;
 }
+
+} // namespace engine

@@ -65,6 +65,10 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
     std::size_t end = n;   // s[0, end) has not been visited yet
     const bool trim = rules.trimSpacesAtBreaks;
     std::size_t spaceGoneAt = npos; // the line break before which trim took a space
+    // The decisions at or before the visited CR, from the last.
+    const std::vector<PlacedDecision> *decisions = rules.decisions;
+    std::size_t decision = decisions != nullptr ? decisions->size() : 0;
+    std::vector<PlacedDecision> *record = rules.record;
     while (end > 0) {
         // The units after the CR join the text built at the end, and the
         // first two of that text are what the tests read.
@@ -82,6 +86,16 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
             break;
         end = c;
         const std::size_t after = n - write + following.size(); // characters after the CR
+        Reason decided = Reason::None;
+        std::size_t decidedWidth = 0;
+        if (decisions != nullptr) {
+            while (decision > 0 && (*decisions)[decision - 1].at > c)
+                --decision;
+            if (decision > 0 && (*decisions)[decision - 1].at == c) {
+                decided = (*decisions)[decision - 1].Why();
+                decidedWidth = (*decisions)[decision - 1].width;
+            }
+        }
         if (tokens != nullptr && c >= 3 && after >= 1 && next == LF && s[c - 1] == LF &&
             s[c - 2] == CR) {
             const int kind = TokenKindOf(s[c - 3]);
@@ -98,6 +112,11 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
                 s[write + 4] = u'#';
                 tokens->push_back(write);
                 end = c - 3;
+                if (record != nullptr) {
+                    const Reason why = decided == Reason::None ? Reason::ScanParagraphEnd : decided;
+                    record->push_back(PlacedDecision(c, {why, std::uint16_t(decidedWidth)}));
+                    record->push_back(PlacedDecision(c - 2, {why, std::uint16_t(decidedWidth)}));
+                }
                 continue;
             }
         }
@@ -105,15 +124,27 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
         // A blank line follows when a CR LF follows the pair, with nothing
         // between them, not even a space that the trim took away.
         const bool blankAfter = second == CR && ahead(2) == LF && write + 1 != spaceGoneAt;
-        const bool ruled =
-            pair && ((rules.keepBlankLines &&
-                      ((c >= 2 && s[c - 1] == LF && s[c - 2] == CR) || blankAfter)) ||
-                     (rules.stays != nullptr && (*rules.stays)[c]));
+        const bool blankRuled = pair && rules.keepBlankLines &&
+                                ((c >= 2 && s[c - 1] == LF && s[c - 2] == CR) || blankAfter);
+        const bool decidedKept = pair && decided != Reason::None && !Joins(decided);
+        const bool decidedJoin = pair && Joins(decided);
+        const bool sentenceEnd = c != 0 && IsSentenceEnd(s[c - 1]) && !decidedJoin;
+        const bool textEnd = pair && after <= 2;
+        const bool quoted = pair && second == u'>';
         // With trim, a space that would stand just before a line break is
         // not written.
         const bool breakAhead = trim && (pair ? second : next) == CR && ahead(pair ? 2 : 1) == LF;
-        if (c == 0 || IsSentenceEnd(s[c - 1]) || ruled ||
-            (pair && (after <= 2 || second == u'>'))) {
+        if (c == 0 || sentenceEnd || blankRuled || decidedKept || textEnd || quoted) {
+            if (pair && record != nullptr) {
+                const Reason why = decidedKept   ? decided
+                                   : blankRuled  ? Reason::BlankLine
+                                   : c == 0      ? Reason::ScanTextStart
+                                   : sentenceEnd ? Reason::ScanSentenceEnd
+                                   : textEnd     ? Reason::ScanTextEnd
+                                                 : Reason::ScanQuotedLine;
+                record->push_back(
+                    PlacedDecision(c, {why, std::uint16_t(decidedKept ? decidedWidth : 0)}));
+            }
             if (pair && trim && second == u' ') {
                 // The line break stays and, with trim, the space after it goes.
                 s[write + 1] = LF;
@@ -122,6 +153,10 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
                 s[--write] = CR;
             }
         } else if (pair) {
+            if (record != nullptr)
+                record->push_back(PlacedDecision(
+                    c, decidedJoin ? Decision{decided, std::uint16_t(decidedWidth)}
+                                   : Decision{Reason::ScanJoined, 0}));
             if (second == u' ') {
                 ++write; // the pair goes; the space joins the lines
             } else if (breakAhead) {

@@ -44,90 +44,107 @@ bool StartsItem(const char16_t *w, std::size_t n)
     return n >= 2 && IsCapital(first) && last == u':' && std::all_of(w + 1, w + n - 1, IsTagUnit);
 }
 
-bool HasPrefix(const char16_t *s, std::size_t n, std::size_t at, std::u16string_view prefix)
+bool IsRuleUnit(char16_t c)
 {
-    return n - at >= prefix.size() && std::u16string_view(s + at, prefix.size()) == prefix;
+    return c == u'-' || c == u'_' || c == u'=' || c == u'*' || c == u'#' || c == u'~' || c == u'+';
 }
 
-// Whether the line at s[at] opens a block kept as it is: the signature
-// separator "--" (a "-- " line once its space is gone), or the first line of a
-// patch ("diff ...", "@@ ..."). The line ends at a CR LF or at the piece's end.
-// Asked of every line, so most lines are ruled out by their first unit.
-inline bool OpensBlock(const char16_t *s, std::size_t n, std::size_t at)
+// Code keeps its lines: a line that ends a statement, opens or closes a block,
+// or goes on with a backslash.
+bool IsCodeEnd(char16_t c)
 {
-    if (at >= n)
-        return false;
-    switch (s[at]) {
-    case u'-':
-        return HasPrefix(s, n, at, u"--") && (at + 2 == n || HasPrefix(s, n, at + 2, u"\r\n"));
-    case u'd':
-        return HasPrefix(s, n, at, u"diff ");
-    case u'@':
-        return HasPrefix(s, n, at, u"@@ ");
-    default:
-        return false;
-    }
+    return c == u'{' || c == u'}' || c == u';' || c == u'\\';
 }
 
-// Calls onBreak(at, length, nextWord, open) for each line break of piece, in
-// order: at is the place of its CR, length the units of the line before it,
-// nextWord those of the first word of the line after it (up to its first space
-// or its end), and open whether only the width decides it: neither line is
-// empty, the line before is outside a kept block and the line after neither
-// opens one nor begins a line of its own.
-template <typename OnBreak>
-void WalkLineBreaks(std::u16string_view piece, LineState &state, OnBreak onBreak)
-{
-    const char16_t *s = piece.data();
-    const std::size_t n = piece.size();
-    std::size_t lineStart = 0;
-    std::size_t carried = state.lineLength;
-    // A line that runs on from the piece before was seen to start there.
-    bool opens = carried == 0 ? OpensBlock(s, n, 0) : state.lineOpensBlock;
-    for (std::size_t c = FindPair(s, n, 0, CR, LF); c < n; c = FindPair(s, n, lineStart, CR, LF)) {
-        const std::size_t length = carried + (c - lineStart);
-        const bool inBlock = opens || (state.inKeptBlock && length > 0);
-        const std::size_t next = c + 2;
-        std::size_t end = next;
-        while (end < n && s[end] != u' ' && !(s[end] == CR && end + 1 < n && s[end + 1] == LF))
-            ++end;
-        const bool nextEmpty = next == n || (s[next] == CR && next + 1 < n && s[next + 1] == LF);
-        const bool nextOpens = OpensBlock(s, n, next);
-        const bool open =
-            length > 0 && !nextEmpty && !inBlock && !nextOpens && !StartsItem(s + next, end - next);
-        onBreak(c, length, end - next, open);
-        if (opens)
-            state.inKeptBlock = true;
-        else if (length == 0)
-            state.inKeptBlock = false;
-        carried = 0;
-        lineStart = next;
-        opens = nextOpens;
-    }
-    state.lineLength = carried + (n - lineStart);
-    state.lineOpensBlock = opens;
-}
-
-// A break stays unless it is open and the line before it was full: the next
-// line's first word would not have fitted on it within the width. A line more
-// than half as long again as the width was never wrapped at it.
 bool IsFull(std::size_t width, std::size_t length, std::size_t nextWord)
 {
-    return width != kNoWrapWidth && length + 1 + nextWord > width && 2 * length <= 3 * width;
+    return width != kNoWrapWidth &&
+           length + 1 + std::min(nextWord, kLongestFittingWord) > width &&
+           2 * length <= 3 * width;
+}
+
+std::uint16_t WidthField(std::size_t width)
+{
+    return width == kNoWrapWidth ? 0 : std::uint16_t(std::min<std::size_t>(width, kWidthFieldMax));
 }
 
 } // namespace
 
-WrapSurvey::WrapSurvey() : changes_(kWidestWrap - kNarrowestWrap + 2, 0) {}
-
-void WrapSurvey::Take(std::u16string_view piece)
+std::size_t DecideRules::WidthOf(Level level) const
 {
-    WalkLineBreaks(piece, state_,
-                   [this](std::size_t, std::size_t length, std::size_t nextWord, bool open) {
-                       if (open)
-                           TakeOpenBreak(length, nextWord);
-                   });
+    const std::size_t own = levelWidths[std::min<std::size_t>(level, kLevelsWithOwnWidth)];
+    return own != kNoWrapWidth ? own : textWidth;
 }
+
+// ---------------------------------------------------------------------------
+// Lines
+
+void LineWalker::Extend(const char16_t *s, std::size_t n, bool gap)
+{
+    if (line_.length == 0)
+        line_.first = s[0];
+    line_.last = s[n - 1];
+    if (inWord_) {
+        const std::size_t space = FindUnit(s, n, 0, u' ');
+        const std::size_t word = std::min(space, n);
+        inWord_ = space >= n;
+        line_.firstWord += word;
+        word_.append(s, std::min(word, kLongestItemWord + 1 - word_.size()));
+    }
+    if (head_.size() < 5)
+        head_.append(s, std::min(n, 5 - head_.size()));
+    for (std::size_t i = 0; sameUnits_ && i < n; ++i)
+        sameUnits_ = s[i] == line_.first;
+    line_.columns = line_.columns || gap;
+    line_.length += n;
+}
+
+LineRecord LineWalker::EndLine(std::deque<Level> &levels)
+{
+    LineRecord l = line_;
+    if (!levels.empty()) {
+        l.level = levels.front();
+        levels.pop_front();
+    }
+    if (word_.size() <= kLongestItemWord)
+        l.item = StartsItem(word_.data(), word_.size());
+    else
+        l.item = word_[0] == u'|' || word_[0] == u'=';
+    l.rule = sameUnits_ && l.length >= 3 && IsRuleUnit(l.first);
+    if (l.Long())
+        l.columns = false;
+    const std::u16string_view head = head_;
+    l.opensBlock = (l.length == 2 && head == u"--") || head.substr(0, 5) == u"diff " ||
+                   head.substr(0, 3) == u"@@ ";
+    line_ = LineRecord();
+    inWord_ = true;
+    sameUnits_ = true;
+    word_.clear();
+    head_.clear();
+    return l;
+}
+
+bool IsOpenBreak(const LineRecord &a, const LineRecord &b, bool inBlock)
+{
+    return a.length > 0 && b.length > 0 && !inBlock && !b.opensBlock && !b.item &&
+           a.level == b.level && !a.columns && !b.columns && !a.rule && !b.rule &&
+           !IsCodeEnd(a.last) && b.first != u'>';
+}
+
+bool BlockTracker::Next(const LineRecord &line)
+{
+    const bool inBlock = line.opensBlock || (inBlock_ && line.length > 0);
+    if (line.opensBlock)
+        inBlock_ = true;
+    else if (line.length == 0)
+        inBlock_ = false;
+    return inBlock;
+}
+
+// ---------------------------------------------------------------------------
+// Widths
+
+WrapSurvey::WrapSurvey() : changes_(kWidestWrap - kNarrowestWrap + 2, 0) {}
 
 // A break after a line of length units, before a first word of nextWord units,
 // is what such a wrapper makes at the widths from length up to length +
@@ -145,10 +162,9 @@ void WrapSurvey::TakeOpenBreak(std::size_t length, std::size_t nextWord)
 
 // The peak is the narrowest width that explains the most breaks; the width
 // taken is the narrowest of those next to it that still explain at least half
-// as many. Text quoted at several levels, each wrapped two units narrower, or
-// with double spaces taken out, has its wrapped lines explained a little
-// narrower than the peak: they are still joined.
-std::size_t WrapSurvey::Width() const
+// as many. Text with double spaces taken out has its wrapped lines explained
+// a little narrower than the peak: they are still joined.
+std::size_t WrapSurvey::Width(bool alone) const
 {
     std::vector<std::int64_t> explained(changes_.size() - 1);
     std::int64_t count = 0;
@@ -160,7 +176,7 @@ std::size_t WrapSurvey::Width() const
             peak = i;
     }
     const std::int64_t most = explained[peak];
-    if (most < 2 && explained_ != 1)
+    if (most < 2 && (explained_ != 1 || !alone))
         return kNoWrapWidth;
     std::size_t width = peak;
     while (width > 0 && 2 * explained[width - 1] >= most)
@@ -168,48 +184,274 @@ std::size_t WrapSurvey::Width() const
     return kNarrowestWrap + width;
 }
 
-void FindStayingBreaks(std::u16string_view piece, std::size_t width, LineState &state,
-                       std::vector<bool> &stays)
+void WrapSurveys::Take(const LineRecord &line)
 {
-    stays.assign(piece.size(), false);
-    WalkLineBreaks(piece, state,
-                   [&](std::size_t at, std::size_t length, std::size_t nextWord, bool open) {
-                       if (!open || !IsFull(width, length, nextWord))
-                           stays[at] = true;
-                   });
+    const bool inBlock = blocks_.Next(line);
+    if (haveLine_ && IsOpenBreak(last_, line, lastInBlock_) && !line.Long()) {
+        text_.TakeOpenBreak(last_.length, line.firstWord);
+        levels_[std::min<std::size_t>(last_.level, kLevelsWithOwnWidth)].TakeOpenBreak(
+            last_.length, line.firstWord);
+    }
+    haveLine_ = true;
+    last_ = line;
+    lastInBlock_ = inBlock;
 }
 
-// One walk: a break that could be full at some width is noted with what
-// decides it, and decided once the width is known; every other one stays at
-// once. Those noted each follow a line that with the next word reaches the
-// narrowest width, so a text of short lines notes few.
-void FindStayingBreaksOfWhole(std::u16string_view text, std::vector<bool> &stays)
+DecideRules WrapSurveys::Rules(bool keepShortLines) const
 {
-    struct OpenBreak {
-        std::size_t at;
-        std::size_t length;
-        std::size_t nextWord;
+    DecideRules rules;
+    rules.keepShortLines = keepShortLines;
+    rules.textWidth = text_.Width();
+    for (std::size_t i = 0; i < levels_.size(); ++i)
+        rules.levelWidths[i] = levels_[i].Width(false);
+    return rules;
+}
+
+// ---------------------------------------------------------------------------
+// Decisions
+
+BreakDecider::BreakDecider(const DecideRules &rules) : rules_(rules) {}
+
+void BreakDecider::Push(const LineRecord &record)
+{
+    Line line;
+    line.record = record;
+    line.inBlock = blocks_.Next(record);
+    const bool prose = record.length > 0 && !line.inBlock;
+    bool continues = false;
+    if (pushed_ > 0 && prose) {
+        const Line &before = At(pushed_ - 1);
+        continues = before.record.length > 0 && !before.inBlock &&
+                    before.record.level == record.level;
+    }
+    if (continues) {
+        Paragraph &p = paragraphs_.back();
+        line.paragraph = p.first;
+        if (!p.settled) {
+            ++p.lines;
+            lines_.push_back(line);
+            if (p.lines == kParagraphWindow || record.length > WidestMargin(record.level))
+                Settle(p);
+        } else {
+            lines_.push_back(line);
+        }
+    } else {
+        if (!paragraphs_.empty() && !paragraphs_.back().settled) {
+            paragraphs_.back().ended = true;
+            Settle(paragraphs_.back());
+        }
+        Paragraph p;
+        p.first = pushed_;
+        p.lines = 1;
+        line.paragraph = pushed_;
+        lines_.push_back(line);
+        paragraphs_.push_back(p);
+        // Quote levels alone need no look-ahead; a paragraph whose first line
+        // is too long for a margin of its own has none.
+        if (!prose || !rules_.keepShortLines)
+            paragraphs_.back().settled = true;
+        else if (record.length > WidestMargin(record.level))
+            Settle(paragraphs_.back());
+    }
+    ++pushed_;
+    DecideReady();
+}
+
+void BreakDecider::Finish()
+{
+    finished_ = true;
+    if (!paragraphs_.empty() && !paragraphs_.back().settled) {
+        paragraphs_.back().ended = true;
+        Settle(paragraphs_.back());
+    }
+    DecideReady();
+}
+
+// A paragraph shows a margin of its own when its lines but the last (of the
+// window) all reach two thirds of the longest of them: wrapped by hand, or by
+// a program at a width of its own.
+void BreakDecider::Settle(Paragraph &p)
+{
+    p.settled = true;
+    const std::size_t body = p.ended ? p.lines - 1 : p.lines;
+    if (!rules_.keepShortLines || body < 2)
+        return;
+    // Every line of the window, the last too, is within the widest margin.
+    const std::size_t widest = WidestMargin(At(p.first).record.level);
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < p.lines; ++i) {
+        const std::size_t length = At(p.first + i).record.length;
+        if (length > widest)
+            return;
+        if (i < body)
+            longest = std::max(longest, length);
+    }
+    if (longest < kNarrowestOwnMargin)
+        return;
+    for (std::size_t i = 0; i < body; ++i)
+        if (3 * At(p.first + i).record.length < 2 * longest)
+            return;
+    p.margin = longest;
+}
+
+// A fragment of a quoted line: a reply's wrapper pushed the end of a quoted
+// line that had grown too long with its markers onto a line of its own, and
+// lost the markers. It stands between two lines of one level, less quoted
+// than they are, after a full line, short, and going on with the sentence.
+bool BreakDecider::IsFragment(std::size_t i) const
+{
+    if (i == 0 || i + 1 >= pushed_ || !rules_.keepShortLines)
+        return false;
+    const Line &before = At(i - 1);
+    const Line &line = At(i);
+    const Line &after = At(i + 1);
+    const LineRecord &b = before.record;
+    const LineRecord &f = line.record;
+    const LineRecord &a = after.record;
+    if (b.length == 0 || f.length == 0 || a.length == 0 || b.level != a.level ||
+        f.level >= b.level || before.inBlock || line.inBlock || f.item || f.rule || f.columns ||
+        a.opensBlock || IsCapital(f.first))
+        return false;
+    const std::size_t width = rules_.WidthOf(b.level);
+    return IsFull(width, b.length, f.firstWord) && 3 * f.length <= width;
+}
+
+Decision BreakDecider::Decide(std::size_t index) const
+{
+    const Line &lineA = At(index);
+    const Line &lineB = At(index + 1);
+    const LineRecord &a = lineA.record;
+    const LineRecord &b = lineB.record;
+    if (!rules_.keepShortLines) {
+        if (a.length > 0 && b.length > 0 && a.level != b.level)
+            return {Reason::QuoteLevel, 0};
+        return {};
+    }
+    if (a.length == 0 || b.length == 0)
+        return {Reason::BlankLine, 0};
+    if (lineA.inBlock || b.opensBlock)
+        return {Reason::KeptBlock, 0};
+    if (a.Long() || b.Long())
+        return {Reason::LongLine, 0};
+    const std::size_t width = rules_.WidthOf(a.level);
+    if (IsFragment(index) || IsFragment(index + 1))
+        return {Reason::Fragment, WidthField(rules_.WidthOf(std::max(a.level, b.level)))};
+    if (a.level != b.level)
+        return {Reason::QuoteLevel, 0};
+    if (b.item)
+        return {Reason::OwnLine, 0};
+    if (a.rule || b.rule)
+        return {Reason::RuleLine, 0};
+    if (a.columns || b.columns)
+        return {Reason::Columns, 0};
+    if (IsCodeEnd(a.last))
+        return {Reason::Code, 0};
+    if (b.first == u'>')
+        return {Reason::QuotedLine, 0};
+    const bool full = IsFull(width, a.length, b.firstWord);
+    const std::uint16_t w = WidthField(width);
+    if (IsSentenceEnd(a.last)) {
+        if (a.last == u':' && IsCapital(b.first))
+            return {Reason::ColonBeforeCapital, 0};
+        return full ? Decision{Reason::Full, w} : Decision{Reason::SentenceEndNotFull, w};
+    }
+    if (full)
+        return {Reason::Full, w};
+    if (lineA.paragraph == lineB.paragraph) {
+        const std::size_t margin = paragraphs_[ParagraphAt(lineA.paragraph)].margin;
+        if (margin != 0 && 3 * a.length >= 2 * margin)
+            return {Reason::OwnMargin, WidthField(margin)};
+    }
+    if (width == kNoWrapWidth)
+        return {Reason::NoWidth, 0};
+    if (2 * a.length > 3 * width)
+        return {Reason::LongLine, w};
+    return {Reason::NotFull, w};
+}
+
+std::size_t BreakDecider::WidestMargin(Level level) const
+{
+    const std::size_t width = rules_.WidthOf(level);
+    return width == kNoWrapWidth ? kWidestOwnMargin : std::max(kWidestOwnMargin, width);
+}
+
+std::size_t BreakDecider::ParagraphAt(std::size_t first) const
+{
+    // Paragraphs are kept in order of their first lines.
+    std::size_t lo = 0;
+    std::size_t hi = paragraphs_.size();
+    while (hi - lo > 1) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (paragraphs_[mid].first <= first)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+void BreakDecider::DecideReady()
+{
+    while (next_ + 1 < pushed_) {
+        // The break needs the line after the next (fragments), and the window
+        // of the paragraph it lies in.
+        if (!finished_ && next_ + 2 >= pushed_ && rules_.keepShortLines)
+            break;
+        const Line &a = At(next_);
+        const Line &b = At(next_ + 1);
+        if (a.paragraph == b.paragraph && !paragraphs_[ParagraphAt(a.paragraph)].settled)
+            break;
+        decided.push_back(Decide(next_));
+        ++next_;
+    }
+    // Keep the line before the next break's first line (fragments).
+    while (base_ + 1 < next_ && !lines_.empty()) {
+        lines_.pop_front();
+        ++base_;
+    }
+    while (paragraphs_.size() > 1 && paragraphs_[1].first <= base_)
+        paragraphs_.pop_front();
+}
+
+DecideRules SurveyWhole(std::u16string_view text, std::deque<Level> levels,
+                        const std::vector<std::size_t> &gaps, bool keepShortLines)
+{
+    WrapSurveys surveys;
+    LineWalker walker;
+    walker.Take(text, gaps, levels, [&](const LineRecord *line, std::size_t) {
+        if (line != nullptr)
+            surveys.Take(*line);
+    });
+    LineRecord last;
+    if (walker.Finish(levels, last))
+        surveys.Take(last);
+    return surveys.Rules(keepShortLines);
+}
+
+void DecideWhole(std::u16string_view text, std::deque<Level> levels,
+                 const std::vector<std::size_t> &gaps, const DecideRules &rules,
+                 std::vector<PlacedDecision> &decisions)
+{
+    BreakDecider decider(rules);
+    std::deque<std::size_t> places; // of the breaks not yet decided
+    const auto take = [&] {
+        for (; !decider.decided.empty(); decider.decided.pop_front(), places.pop_front())
+            if (decider.decided.front().reason != Reason::None)
+                decisions.push_back(PlacedDecision(places.front(), decider.decided.front()));
     };
-    std::vector<OpenBreak> undecided;
-    // Room for the line breaks of ordinary text, as the reflow makes.
-    undecided.reserve(text.size() / 64 + 16);
-    stays.assign(text.size(), false);
-    WrapSurvey survey;
-    LineState state;
-    WalkLineBreaks(
-        text, state, [&](std::size_t at, std::size_t length, std::size_t nextWord, bool open) {
-            if (open)
-                survey.TakeOpenBreak(length, nextWord);
-            if (open && length + 1 + nextWord > kNarrowestWrap && 2 * length <= 3 * kWidestWrap) {
-                undecided.push_back({at, length, nextWord});
-            } else {
-                stays[at] = true;
-            }
-        });
-    const std::size_t width = survey.Width();
-    for (const OpenBreak &b : undecided)
-        if (!IsFull(width, b.length, b.nextWord))
-            stays[b.at] = true;
+    LineWalker walker;
+    walker.Take(text, gaps, levels, [&](const LineRecord *line, std::size_t cr) {
+        if (cr != npos)
+            places.push_back(cr);
+        if (line != nullptr)
+            decider.Push(*line);
+        take();
+    });
+    LineRecord last;
+    if (walker.Finish(levels, last))
+        decider.Push(last);
+    decider.Finish();
+    take();
 }
 
 } // namespace engine

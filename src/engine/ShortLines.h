@@ -1,17 +1,24 @@
-// Keep Short Lines: which line breaks the reflow may join, judged from the text
-// itself (the rule and its reasons: docs/smart-cleansing.md). Not part of the
-// engine's interface.
+// The mail options' line-break decisions: Keep Short Lines (which breaks the
+// reflow may join, judged from the text itself) and the quote levels that
+// Quote Markers Only carries to the reflow. The rules and their reasons:
+// docs/smart-cleansing.md. Not part of the engine's interface.
 //
-// Both halves walk the text's line breaks (CR LF) the same way: the wrap width
-// is taken from the whole text as stages 1 to 7 leave it, and the breaks are
-// then decided on the text the reflow gets. Either may be given the text in
-// pieces, each one ending inside a line whose first word ended in it (or at the
-// end of the text), so that every line break is seen with the whole first word
-// of the line after it.
+// The text the reflow gets is read as a sequence of lines (LineWalker, in
+// pieces of any size), one LineRecord each. The wrap widths come from the
+// whole text first (WrapSurveys), then BreakDecider decides each line break
+// with a bounded look-ahead: the line after the next, and the first
+// kParagraphWindow lines of a paragraph.
 #pragma once
 
+#include "BreakReasons.h"
+#include "QuoteLevels.h"
+#include "TextScan.h"
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,54 +26,224 @@ namespace engine
 {
 
 // The widths a text may have been wrapped at, in units. Narrower text is not
-// taken for wrapped mail; lines longer than the widest are left out of the
-// count.
+// taken for wrapped mail by the width of the whole text; lines longer than the
+// widest are left out of the count.
 inline constexpr std::size_t kNarrowestWrap = 60;
 inline constexpr std::size_t kWidestWrap = 1000;
-// The text shows no wrap width: every line break stays.
+// The text shows no wrap width.
 inline constexpr std::size_t kNoWrapWidth = std::size_t(-1);
+// Quote levels with a wrap width of their own; deeper ones share the last.
+inline constexpr std::size_t kLevelsWithOwnWidth = 16;
+// The lines of a paragraph that show whether it has a margin of its own.
+inline constexpr std::size_t kParagraphWindow = 64;
+// A paragraph's own margin: its longest line is at least this long and at
+// most kWidestOwnMargin (or the level's width, when wider), and each of its
+// lines but the last reaches two thirds of it.
+inline constexpr std::size_t kNarrowestOwnMargin = 40;
+inline constexpr std::size_t kWidestOwnMargin = 100;
+// A first word longer than this does not alone make the line before full.
+inline constexpr std::size_t kLongestFittingWord = 20;
+// A line longer than this was never wrapped, and the breaks on both sides of
+// it stay. Its record is made as soon as it is seen to be that long, with
+// length and first word held at one unit more, no last unit and no columns,
+// so that the line need not be held to its end.
+inline constexpr std::size_t kLongestLine = 1500;
+// The first words longer than this are not read for list items and tags.
+inline constexpr std::size_t kLongestItemWord = 64;
 
-// What one piece hands the next: the line that runs on across the cut, and
-// whether a block kept as it is (a signature, a patch) is open.
-struct LineState {
-    std::size_t lineLength = 0; // units of the line before the cut
-    bool lineOpensBlock = false;
-    bool inKeptBlock = false;
+// One line of the text as the reflow gets it.
+struct LineRecord {
+    std::size_t length = 0;    // units
+    std::size_t firstWord = 0; // units up to the first space (or the end)
+    char16_t first = 0;        // first unit, 0 when empty
+    char16_t last = 0;         // last unit, 0 when empty
+    Level level = 0;           // quote level
+    bool columns = false;      // laid out in columns: an inner run of spaces
+    bool item = false;         // begins a line of its own (list item, table, tag)
+    bool rule = false;         // a rule: a run of one punctuation mark
+    bool opensBlock = false;   // a signature ("--") or a patch ("diff ", "@@ ")
+    bool Long() const { return length > kLongestLine; }
 };
 
-// The text's wrap width, from the widths (kNarrowestWrap to kWidestWrap) at
-// which a wrapper filling each line as far as it goes would have made the
-// text's open line breaks: the narrowest width of the peak where the most of
-// them agree, as far down as at least half as many still do.
+// What decides: the options, and the widths found by the survey.
+struct DecideRules {
+    bool keepShortLines = false; // else only quote levels decide
+    std::size_t textWidth = kNoWrapWidth;
+    std::array<std::size_t, kLevelsWithOwnWidth + 1> levelWidths{};
+    std::size_t WidthOf(Level level) const;
+};
+
+// Builds LineRecords from a text given in pieces. levels: the quote level of
+// each line, in order, taken from the front as lines end (missing ones are
+// 0). gaps: places in each piece where a run of spaces stood inside a line
+// (TidySpaces), ascending.
+class LineWalker
+{
+  public:
+    // Calls onLine(&record, cr) for each line that ends in piece, cr the
+    // place of its line break's CR in piece; for a long line, onLine(&record,
+    // npos) once it is seen to be long and onLine(nullptr, cr) at its end.
+    template <typename OnLine>
+    void Take(std::u16string_view piece, const std::vector<std::size_t> &gaps,
+              std::deque<Level> &levels, OnLine onLine)
+    {
+        const char16_t *s = piece.data();
+        const std::size_t n = piece.size();
+        std::size_t gap = 0;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t c = FindPair(s, n, start, CR, LF);
+            const std::size_t end = c < n ? c : n;
+            if (end > start && !given_) {
+                // Up to one unit past the longest line, so that a record does
+                // not depend on where the pieces were cut.
+                const std::size_t stop = std::min(end, start + (kLongestLine + 1 - line_.length));
+                while (gap < gaps.size() && gaps[gap] < start)
+                    ++gap;
+                Extend(s + start, stop - start, gap < gaps.size() && gaps[gap] < stop);
+                if (line_.Long()) {
+                    const LineRecord record = EndLine(levels);
+                    given_ = true;
+                    onLine(&record, npos);
+                }
+            }
+            if (c >= n)
+                return;
+            if (given_) {
+                given_ = false;
+                onLine(nullptr, c);
+            } else {
+                const LineRecord record = EndLine(levels);
+                onLine(&record, c);
+            }
+            start = c + 2;
+        }
+    }
+    // The text's last line, or nothing when it was given as long.
+    bool Finish(std::deque<Level> &levels, LineRecord &record)
+    {
+        if (given_)
+            return false;
+        record = EndLine(levels);
+        return true;
+    }
+
+  private:
+    void Extend(const char16_t *s, std::size_t n, bool gap);
+    LineRecord EndLine(std::deque<Level> &levels);
+    LineRecord line_;
+    bool inWord_ = true;    // the first word is still being read
+    bool sameUnits_ = true; // every unit so far is the line's first
+    std::u16string word_;   // the first word, up to one unit past kLongestItemWord
+    std::u16string head_;   // the line's first five units
+    bool given_ = false;    // the line being read was given as long
+};
+
+// Whether only the width decides the break between a and b (blank lines, kept
+// blocks, quote levels, lines of their own, columns and code aside); inBlock:
+// a is inside a kept block.
+bool IsOpenBreak(const LineRecord &a, const LineRecord &b, bool inBlock);
+
+// Tracks kept blocks over a sequence of lines: whether each line is in one.
+class BlockTracker
+{
+  public:
+    bool Next(const LineRecord &line);
+
+  private:
+    bool inBlock_ = false;
+};
+
+// The wrap width of a text (or of one quote level), from the widths
+// (kNarrowestWrap to kWidestWrap) at which a wrapper filling each line as far
+// as it goes would have made its open line breaks: the narrowest width of the
+// peak where the most of them agree, as far down as at least half as many
+// still do.
 class WrapSurvey
 {
   public:
     WrapSurvey();
-
-    // The next piece of the text as stages 1 to 7 leave it.
-    void Take(std::u16string_view piece);
-    // One open line break, found by a walk of one's own.
+    // One open line break after a line of length units, before a first word of
+    // nextWord units.
     void TakeOpenBreak(std::size_t length, std::size_t nextWord);
     // The width, or kNoWrapWidth: no open line break could have been made by
     // such a wrapper, or more than one could and no two agree on a width.
-    std::size_t Width() const;
+    // alone: whether a single break that such a wrapper could have made gives
+    // a width (the whole text's survey: a paragraph of two wrapped lines).
+    std::size_t Width(bool alone = true) const;
 
   private:
-    LineState state_;
     // Breaks that begin and end being explained at each width: the number of
     // breaks a width explains is the sum up to it.
     std::vector<std::int64_t> changes_;
     std::size_t explained_ = 0; // breaks explained at some width
 };
 
-// Sets stays to one mark for each unit of piece, the text the reflow gets (or
-// a piece of it), true at the CRs of the line breaks that Keep Short Lines
-// keeps.
-void FindStayingBreaks(std::u16string_view piece, std::size_t width, LineState &state,
-                       std::vector<bool> &stays);
+// The survey of a whole text: its width, and each quote level's.
+class WrapSurveys
+{
+  public:
+    void Take(const LineRecord &line);
+    DecideRules Rules(bool keepShortLines) const;
 
-// Both halves in one walk, for a whole text that the reflow gets as it was
-// surveyed (no replacement between): the width, then the breaks that stay.
-void FindStayingBreaksOfWhole(std::u16string_view text, std::vector<bool> &stays);
+  private:
+    bool haveLine_ = false;
+    LineRecord last_;
+    BlockTracker blocks_;
+    bool lastInBlock_ = false;
+    WrapSurvey text_;
+    std::array<WrapSurvey, kLevelsWithOwnWidth + 1> levels_;
+};
+
+// Decides the line breaks of a text given line by line: each break once the
+// lines it needs have come. Memory: the lines of one paragraph window.
+class BreakDecider
+{
+  public:
+    explicit BreakDecider(const DecideRules &rules);
+    void Push(const LineRecord &line);
+    void Finish();
+    // The decisions made, one for each line break in order from the text's
+    // first; the caller takes them from the front.
+    std::deque<Decision> decided;
+
+  private:
+    struct Line {
+        LineRecord record;
+        bool inBlock = false;
+        std::size_t paragraph = 0; // the index of its paragraph's first line
+    };
+    struct Paragraph {
+        std::size_t first = 0;
+        std::size_t lines = 0;
+        bool ended = false;
+        std::size_t margin = 0; // its own margin, 0 when it shows none
+        bool settled = false;
+    };
+    void DecideReady();
+    Decision Decide(std::size_t a) const;
+    bool IsFragment(std::size_t i) const;
+    std::size_t ParagraphAt(std::size_t first) const;
+    std::size_t WidestMargin(Level level) const;
+    const Line &At(std::size_t index) const { return lines_[index - base_]; }
+    void Settle(Paragraph &p);
+
+    DecideRules rules_;
+    std::deque<Line> lines_;
+    std::size_t base_ = 0;   // index of lines_.front()
+    std::size_t next_ = 0;   // the next break to decide: between lines next_ and next_ + 1
+    std::size_t pushed_ = 0; // lines pushed
+    bool finished_ = false;
+    BlockTracker blocks_;
+    std::deque<Paragraph> paragraphs_;
+};
+
+// A whole text as the reflow gets it: the widths of its survey, and the
+// decisions for its line breaks (those that decide anything).
+DecideRules SurveyWhole(std::u16string_view text, std::deque<Level> levels,
+                        const std::vector<std::size_t> &gaps, bool keepShortLines);
+void DecideWhole(std::u16string_view text, std::deque<Level> levels,
+                 const std::vector<std::size_t> &gaps, const DecideRules &rules,
+                 std::vector<PlacedDecision> &decisions);
 
 } // namespace engine

@@ -2,10 +2,13 @@
 
 #include "PieceCuts.h"
 #include "Pieces.h"
+#include "DecidedReflow.h"
+#include "Explain.h"
 #include "ShortLines.h"
 #include "TextScan.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 
 namespace
@@ -25,13 +28,16 @@ constexpr std::size_t kCaseContext = 2;
 } // namespace
 
 // The text after the trim at its start, through stage 1 when a removal runs,
-// waiting in `pending_` to be cut into pieces. A survey's pieces go through
-// stages 1 to 7 into Keep Short Lines' WrapSurvey and give no result.
+// waiting in `pending_` to be cut into pieces. A piece then goes one of three
+// ways: straight through its command to the sink; under the mail options'
+// decisions, through stages 2 to 7 to a DecidedReflow that reflows it once its
+// breaks are decided; or, for a survey, through stages 2 to 7 into the wrap
+// widths, giving no result.
 class TextFilter::Pieces
 {
   public:
     Pieces(const FilterSpec &spec, const Sink &sink, std::size_t pieceUnits,
-           engine::WrapSurvey *survey = nullptr)
+           engine::WrapSurveys *survey = nullptr)
         : spec_(spec), sink_(sink), pieceUnits_(std::max<std::size_t>(pieceUnits, 1)),
           survey_(survey)
     {
@@ -40,14 +46,21 @@ class TextFilter::Pieces
         const CleanseOptions &o = spec_.cleanse;
         if (spec_.command == FilterCommand::Cleanse) {
             wholeText_ = o.ReplaceEnabled;
-            if (!wholeText_ && o.RemoveEnabled && !o.RemoveCharacter.empty())
-                remover_.emplace(o.RemoveCharacter, o.CaseSensitive, o.QuoteMarkersOnly);
-            lineCuts_ = !wholeText_ && o.Reflow && o.KeepShortLines;
-            if (lineCuts_ && survey_ == nullptr)
-                shortLines_.emplace();
-            squeeze_ = !wholeText_ && !lineCuts_ && survey_ == nullptr;
-            squeezeBreaks_ = o.Reflow && !o.KeepBlankLines && !o.KeepShortLines;
+            const bool removing = o.RemoveEnabled && !o.RemoveCharacter.empty();
+            levels_ = engine::NeedsLevels(o);
+            if (!wholeText_ && removing) {
+                if (o.QuoteMarkersOnly || levels_)
+                    quotes_.emplace(o.RemoveCharacter, o.CaseSensitive, o.QuoteMarkersOnly);
+                if (!o.QuoteMarkersOnly)
+                    remover_.emplace(o.RemoveCharacter, o.CaseSensitive);
+            }
+            decided_ = !wholeText_ && engine::NeedsDecisions(o);
+            gaps_ = o.KeepShortLines;
+            squeeze_ = !wholeText_ && survey_ == nullptr;
+            // A squeeze never takes line breaks away while lines are counted.
+            squeezeBreaks_ = o.Reflow && !o.KeepBlankLines && !o.KeepShortLines && !decided_;
             squeezeSpaces_ = o.RemoveDoubleSpaces;
+            explain_ = spec_.explain && o.Reflow;
         }
         lookahead_ = spec_.command == FilterCommand::Case ? 1 : 2;
         // A piece and what is fed after it before the next cut, in room made
@@ -56,19 +69,21 @@ class TextFilter::Pieces
             pending_.reserve(2 * pieceUnits_);
     }
 
-    // Keep Short Lines' wrap width, from the survey, before the first unit.
-    void SetWrapWidth(std::size_t width)
+    // The decisions' wrap widths, from the survey, before the first unit.
+    void SetRules(const engine::DecideRules &rules)
     {
-        if (shortLines_)
-            shortLines_->width = width;
+        if (decided_ && survey_ == nullptr)
+            reflow_.emplace(spec_.cleanse, rules, sink_, pieceUnits_, explain_);
     }
 
     // Keep Short Lines without a survey: the text is held and cleansed whole.
     void HoldWhole()
     {
-        if (lineCuts_) {
+        if (decided_ && survey_ == nullptr && spec_.cleanse.KeepShortLines) {
             wholeText_ = true;
-            lineCuts_ = false;
+            decided_ = false;
+            squeeze_ = false;
+            quotes_.reset();
             remover_.reset();
         }
     }
@@ -81,15 +96,22 @@ class TextFilter::Pieces
 
     void Feed(std::u16string_view units)
     {
-        if (!remover_) {
+        if (quotes_ && spec_.cleanse.QuoteMarkersOnly)
+            Through(units, raw_, [&](std::u16string_view in, bool final) {
+                return quotes_->Scan(in, final, pending_, found_);
+            });
+        else if (remover_)
+            Through(units, raw_, [&](std::u16string_view in, bool final) {
+                return remover_->Remove(in, final, pending_);
+            });
+        else
             pending_.append(units);
-        } else if (raw_.empty()) {
-            const std::size_t taken = remover_->Remove(units, false, pending_);
-            raw_.assign(units.substr(taken));
-        } else {
-            raw_.append(units);
-            raw_.erase(0, remover_->Remove(raw_, false, pending_));
-        }
+        if (quotes_ && !spec_.cleanse.QuoteMarkersOnly)
+            Through(units, levelRaw_, [&](std::u16string_view in, bool final) {
+                std::u16string none;
+                return quotes_->Scan(in, final, none, found_);
+            });
+        TakeLevels();
         if (wholeText_)
             return;
         while (pending_.size() - context_ >= pieceUnits_) {
@@ -115,58 +137,69 @@ class TextFilter::Pieces
         if (wholeText_) {
             // CleanseText works on a copy of its own: two copies of the text at
             // most, and the one held here is gone before the result is handed on.
-            std::u16string result = CleanseText(pending_, spec_.cleanse);
+            std::u16string result = engine::CleanseWhole(
+                pending_, spec_.cleanse, ReplacementLimit(pending_.size()), explain_);
             std::u16string().swap(pending_);
             Emit(result);
             return;
         }
-        if (remover_) {
+        if (quotes_ && spec_.cleanse.QuoteMarkersOnly)
+            quotes_->Scan(raw_, true, pending_, found_);
+        else if (remover_)
             remover_->Remove(raw_, true, pending_);
-            std::u16string().swap(raw_);
+        if (quotes_ && !spec_.cleanse.QuoteMarkersOnly) {
+            std::u16string none;
+            quotes_->Scan(levelRaw_, true, none, found_);
         }
+        std::u16string().swap(raw_);
+        std::u16string().swap(levelRaw_);
+        TakeLevels();
         Process(pending_.size(), true);
+        if (survey_ != nullptr) {
+            engine::LineRecord last;
+            if (walker_.Finish(levelQueue_, last))
+                survey_->Take(last);
+        } else if (reflow_) {
+            reflow_->Finish(levelQueue_);
+        }
     }
 
   private:
-    // Where a line of pending_ starts, the space that ends its first word (npos
-    // while none has) and its CR (npos while it runs on).
-    struct LineMarks {
-        std::size_t start = 0;
-        std::size_t wordEnd = npos;
-        std::size_t end = npos;
-    };
+    // Runs a stage 1 step over what it left last time followed by units.
+    template <typename Step>
+    static void Through(std::u16string_view units, std::u16string &left, Step step)
+    {
+        if (left.empty()) {
+            const std::size_t taken = step(units, false);
+            left.assign(units.substr(taken));
+        } else {
+            left.append(units);
+            left.erase(0, step(left, false));
+        }
+    }
+
+    void TakeLevels()
+    {
+        if (levels_)
+            levelQueue_.insert(levelQueue_.end(), found_.begin(), found_.end());
+        found_.clear();
+    }
 
     // The highest safe cut in pending_, or npos. Places already tried in vain
     // (below tried_) are not tried again.
     std::size_t FindCut()
     {
         const std::u16string_view p = pending_;
-        if (lineCuts_)
-            MarkLines();
         if (p.size() < lookahead_ + 1)
             return npos;
         const std::size_t top = p.size() - lookahead_;
         const std::size_t bottom = std::max({tried_, context_ + 1, std::size_t(2)});
         tried_ = top + 1;
         const bool caseCut = spec_.command == FilterCommand::Case;
-        // The highest cut in [from, to], or npos.
-        const auto highest = [&](std::size_t from, std::size_t to) {
-            from = std::max(from, bottom);
-            for (std::size_t c = std::min(to, top) + 1; c-- > from;)
-                if (caseCut ? IsCaseCut(p, c) : IsTextCut(p, c))
-                    return c;
-            return npos;
-        };
-        if (!lineCuts_)
-            return highest(0, top);
-        // Keep Short Lines: a cut inside the last line or the one before, past
-        // the end of its first word (ShortLines.h).
-        std::size_t c = npos;
-        if (last_.wordEnd != npos)
-            c = highest(last_.wordEnd + 1, top);
-        if (c == npos && before_.wordEnd != npos)
-            c = highest(before_.wordEnd + 1, before_.end);
-        return c;
+        for (std::size_t c = top + 1; c-- > bottom;)
+            if (caseCut ? IsCaseCut(p, c) : IsTextCut(p, c))
+                return c;
+        return npos;
     }
 
     // Shortens what a cleanse would shorten anyway, so that a text without
@@ -190,7 +223,7 @@ class TextFilter::Pieces
         };
         std::size_t read = squeezeFrom_;
         std::size_t write = squeezeFrom_;
-        if (first_ && read == 0)
+        if (first_ && read == 0 && !decided_)
             while (isBreak(read))
                 read += 2;
         std::size_t changed = read > write ? write : npos;
@@ -245,67 +278,6 @@ class TextFilter::Pieces
             squeezeFrom_ = write > 0 && s[write - 1] == CR ? write - 1 : write;
     }
 
-    // Follows the lines of pending_ up to its end (but for a CR there, which
-    // may begin a line break).
-    void MarkLines()
-    {
-        const char16_t *p = pending_.data();
-        const std::size_t n = pending_.size();
-        std::size_t i = marked_;
-        while (i < n) {
-            if (last_.wordEnd != npos) {
-                const std::size_t c = engine::FindPair(p, n, i, CR, engine::LF);
-                if (c == n) {
-                    i = p[n - 1] == CR ? n - 1 : n;
-                    break;
-                }
-                NewLine(c);
-                i = c + 2;
-                continue;
-            }
-            if (p[i] == CR) {
-                if (i + 1 == n)
-                    break;
-                if (p[i + 1] == engine::LF) {
-                    NewLine(i);
-                    i += 2;
-                    continue;
-                }
-            }
-            if (p[i] != u' ')
-                sawWord_ = true;
-            else if (sawWord_)
-                last_.wordEnd = i;
-            ++i;
-        }
-        marked_ = i;
-    }
-
-    void NewLine(std::size_t cr)
-    {
-        before_ = last_;
-        before_.end = cr;
-        last_ = LineMarks{cr + 2, npos, npos};
-        sawWord_ = false;
-    }
-
-    // The lines marked, after pending_ lost its first c units to a cut inside
-    // the last line or the one before: that line now starts the pending text,
-    // its first word over.
-    void ShiftLines(std::size_t c)
-    {
-        if (last_.start <= c) {
-            last_ = LineMarks{0, 0, npos};
-            before_ = LineMarks{};
-        } else {
-            last_.start -= c;
-            if (last_.wordEnd != npos)
-                last_.wordEnd -= c;
-            before_ = LineMarks{0, 0, before_.end - c};
-        }
-        marked_ -= c;
-    }
-
     // Runs the command on pending_[0, c) in place and hands on its result;
     // what follows the piece waits in tail_ meanwhile. One buffer for the
     // pieces, its room made once: each page of memory first touched costs
@@ -327,8 +299,6 @@ class TextFilter::Pieces
             tail_.assign(pending_, c - keep);
             pending_.resize(c);
             tried_ -= std::min(tried_, c - keep);
-            if (lineCuts_)
-                ShiftLines(c);
         }
         RunCommand(edges);
         if (!atEnd)
@@ -340,16 +310,47 @@ class TextFilter::Pieces
     void RunCommand(const engine::PieceEdges &edges)
     {
         std::u16string &piece = pending_;
-        if (survey_ != nullptr) {
-            engine::TidySpaces(piece, spec_.cleanse.RemoveDoubleSpaces, edges);
-            survey_->Take(piece);
+        if (survey_ != nullptr || reflow_) {
+            // Stages 2 to 7; the lines that stage 3 takes from the start of
+            // the text take their levels with them.
+            if (edges.atStart && levels_) {
+                const std::size_t gone =
+                    std::min(engine::LeadingLineBreaks(piece), levelQueue_.size());
+                levelQueue_.erase(levelQueue_.begin(), levelQueue_.begin() + std::ptrdiff_t(gone));
+            }
+            gapList_.clear();
+            engine::TidySpaces(piece, spec_.cleanse.RemoveDoubleSpaces, edges,
+                               gaps_ ? &gapList_ : nullptr);
+            if (survey_ != nullptr) {
+                walker_.Take(piece, gapList_, levelQueue_,
+                             [&](const engine::LineRecord *line, std::size_t) {
+                                 if (line != nullptr)
+                                     survey_->Take(*line);
+                             });
+            } else {
+                reflow_->Take(piece, gapList_, levelQueue_);
+            }
             return;
         }
         switch (spec_.command) {
         case FilterCommand::Cleanse: {
+            std::vector<engine::PlacedDecision> record;
+            std::u16string before;
+            if (explain_)
+                before = piece;
             const std::size_t start = engine::CleansePiece(piece, spec_.cleanse, edges,
-                                                           shortLines_ ? &*shortLines_ : nullptr);
-            Emit(std::u16string_view(piece).substr(start));
+                                                           explain_ ? &record : nullptr);
+            if (explain_) {
+                // The record's places are in the text the reflow got: stages
+                // 2 to 7 are run again on the copy to see it.
+                std::u16string tagged;
+                engine::TidySpaces(before, spec_.cleanse.RemoveDoubleSpaces, edges);
+                engine::AppendExplained(before, std::u16string_view(piece).substr(start), record,
+                                        tagged);
+                Emit(tagged);
+            } else {
+                Emit(std::u16string_view(piece).substr(start));
+            }
             break;
         }
         case FilterCommand::Paragraphs:
@@ -372,11 +373,20 @@ class TextFilter::Pieces
     FilterSpec spec_;
     const Sink &sink_;
     std::size_t pieceUnits_;
-    engine::WrapSurvey *survey_; // a survey's pieces: measured, not handed on
-    bool wholeText_ = false;     // a replacement: the text is held whole
-    bool lineCuts_ = false;      // Keep Short Lines: cuts only where ShortLines.h allows
+    engine::WrapSurveys *survey_; // a survey's pieces: measured, not handed on
+    bool wholeText_ = false;      // a replacement: the text is held whole
+    bool decided_ = false;        // the mail options decide line breaks
+    bool levels_ = false;         // each line's quote level is read
+    bool gaps_ = false;           // runs of spaces inside lines are noted
+    bool explain_ = false;
     std::optional<engine::Remover> remover_;
-    std::optional<engine::ShortLinesPass> shortLines_;
+    std::optional<engine::QuoteScan> quotes_; // Quote Markers Only, or the levels
+    std::u16string levelRaw_; // units not yet through the scan that only reads levels
+    std::vector<engine::Level> found_;
+    std::deque<engine::Level> levelQueue_; // of lines not yet read in pieces
+    std::vector<std::size_t> gapList_;
+    engine::LineWalker walker_; // a survey's lines
+    std::optional<engine::DecidedReflow> reflow_;
     std::size_t lookahead_;   // units a cut needs after it
     std::u16string raw_;      // units not yet through stage 1: an occurrence may go on
     std::u16string pending_;  // units ready for the command, not yet cut off
@@ -384,11 +394,6 @@ class TextFilter::Pieces
     std::size_t tried_ = 0;   // cuts below this have been tried in vain
     bool first_ = true;       // the next piece begins the text
     std::u16string tail_;     // what follows the piece being run
-    // Keep Short Lines: the last two lines of pending_, looked at up to marked_.
-    LineMarks last_;
-    LineMarks before_;
-    std::size_t marked_ = 0;
-    bool sawWord_ = false; // the last line holds a unit other than a space before marked_
     // Stretches of spaces and line breaks squeezed when no cut comes.
     bool squeeze_ = false;
     bool squeezeBreaks_ = false;
@@ -404,7 +409,8 @@ std::u16string FilterWhole(std::u16string_view text, const FilterSpec &spec)
         return spec.command == FilterCommand::Case ? std::u16string() : std::u16string(text);
     switch (spec.command) {
     case FilterCommand::Cleanse:
-        return CleanseText(trimmed, spec.cleanse);
+        return engine::CleanseWhole(trimmed, spec.cleanse, ReplacementLimit(trimmed.size()),
+                                    spec.explain);
     case FilterCommand::Case:
         return ConvertCase(trimmed, spec.caseMode);
     case FilterCommand::Paragraphs:
@@ -421,8 +427,11 @@ TextFilter::TextFilter(const FilterSpec &spec, Sink sink, std::size_t pieceUnits
         command_ == FilterCommand::Cleanse && o.Reflow && o.KeepShortLines && !o.ReplaceEnabled;
     pieces_ = std::make_unique<Pieces>(spec, sink_, pieceUnits);
     if (needsSurvey_) {
-        wrapSurvey_ = std::make_unique<engine::WrapSurvey>();
+        wrapSurvey_ = std::make_unique<engine::WrapSurveys>();
         survey_ = std::make_unique<Pieces>(spec, sink_, pieceUnits, wrapSurvey_.get());
+    } else if (command_ == FilterCommand::Cleanse) {
+        // Quote levels alone need no widths.
+        pieces_->SetRules(engine::DecideRules{});
     }
 }
 
@@ -454,7 +463,7 @@ void TextFilter::EndSurvey()
     } else {
         if (surveyTrim_.started)
             survey_->Finish();
-        pieces_->SetWrapWidth(wrapSurvey_->Width());
+        pieces_->SetRules(wrapSurvey_->Rules(true));
     }
     survey_.reset();
     wrapSurvey_.reset();

@@ -12,7 +12,7 @@
 
 namespace engine
 {
-class WrapSurvey;
+class WrapSurveys;
 }
 
 enum class FilterCommand { Cleanse, Case, Paragraphs };
@@ -23,6 +23,10 @@ struct FilterSpec {
     CaseMode caseMode = CaseMode::Proper; // Case
     int blankLines = 0;                   // Paragraphs, 0 to 10
     int indent = 0;                       // Paragraphs, 0 to 10
+    // Cleanse: each line break that the reflow kept or joined is tagged with
+    // the rule that decided it, "⏎[kept: ...]" or "⏎[joined: ...]"; taking
+    // the tags out gives the plain result.
+    bool explain = false;
 };
 
 // What the window's command leaves in its text box: spaces trimmed from both
@@ -37,9 +41,10 @@ std::u16string FilterWhole(std::u16string_view text, const FilterSpec &spec);
 // across the cut, and each piece goes through the same engine stages as a whole
 // text would. Memory stays near a few times pieceUnits units, except over a
 // stretch that offers no such cut and that the cleanse would not shorten anyway
-// (megabytes of blank lines without Reflow, of one-word lines under Keep Short
-// Lines), which is held until it ends, and under a replacement, which needs
-// the whole text.
+// (megabytes of blank lines without Reflow), which is held until it ends, and
+// under a replacement, which needs the whole text. With the mail options'
+// decisions, the text also waits for the lines that decide its breaks: the
+// line after the next, and the first lines of a paragraph (ShortLines.h).
 class TextFilter
 {
   public:
@@ -51,7 +56,7 @@ class TextFilter
     TextFilter(const TextFilter &) = delete;
     TextFilter &operator=(const TextFilter &) = delete;
 
-    // Keep Short Lines needs the whole text's wrap width before its first
+    // Keep Short Lines needs the whole text's wrap widths before its first
     // piece: give the whole text to Survey first (in pieces of any size), then
     // again to Push. Without a survey, such a cleanse holds the text whole.
     bool NeedsSurvey() const;
@@ -79,7 +84,7 @@ class TextFilter
 
     std::unique_ptr<Pieces> pieces_;
     // Keep Short Lines, until the text itself begins.
-    std::unique_ptr<engine::WrapSurvey> wrapSurvey_;
+    std::unique_ptr<engine::WrapSurveys> wrapSurvey_;
     std::unique_ptr<Pieces> survey_;
     Sink sink_;
     FilterCommand command_;

@@ -2,6 +2,8 @@
 // matcher, and in-place replace-all. Not part of the engine's interface.
 #pragma once
 
+#include "BreakReasons.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -381,17 +383,24 @@ inline constexpr PieceEdges kWholeText{};
 
 // Cleanse stage 2 (when collapseSpaces) and stages 3 to 7: runs of spaces,
 // leading line breaks and spaces, spaces at line edges, trailing line breaks
-// and spaces. Returns whether the text holds a "#" (a possible token).
-bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edges);
+// and spaces. Returns whether the text holds a "#" (a possible token). gaps:
+// when given, the place in the result of each run of spaces that stood inside
+// a line (two or more spaces, but for two after a sentence's end) is added.
+bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edges,
+                std::vector<std::size_t> *gaps = nullptr);
 
-// Line breaks (CR LF) that the join scan keeps besides those its own rules
-// keep (Keep Blank Lines and Keep Short Lines), and what else it does.
+// Line breaks (CR LF) that the join scan keeps or joins besides its own rules
+// (Keep Blank Lines, and the mail options' decisions), and what else it does.
 struct JoinRules {
     // Neither line break around an empty line is joined.
     bool keepBlankLines = false;
-    // A mark for each unit of the text as the scan is given it: true at the CR
-    // of a line break that stays.
-    const std::vector<bool> *stays = nullptr;
+    // Decisions for line breaks of the text as the scan is given it, in order
+    // of their places: a break decided to stay stays, and one decided to join
+    // is joined even after a sentence end (the scan's other rules still keep
+    // it: the text's first unit and last two, a quoted line).
+    const std::vector<PlacedDecision> *decisions = nullptr;
+    // When given, what the scan did at each line break, from the last.
+    std::vector<PlacedDecision> *record = nullptr;
     // Cleanse stage 10 in the same pass: one space goes on each side of every
     // line break of the result. Only for a text that TidySpaces left as it is
     // and that holds no "#" (its only tokens are those the reflow makes).
@@ -412,13 +421,11 @@ std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens, std::u16string
 
 // Cleanse stage 1: deletes every occurrence of one text, exactly or case-blind,
 // taken from the left without overlap, from a text that may arrive in parts.
-// With quoteMarkersOnly, only the occurrences that quote are deleted: those in
-// the run of spaces and occurrences that opens each line (the spaces stay,
-// for the later stages).
+// (Quote Markers Only deletes them at the start of lines: QuoteScan.)
 class Remover
 {
   public:
-    Remover(std::u16string_view sought, bool caseSensitive, bool quoteMarkersOnly = false);
+    Remover(std::u16string_view sought, bool caseSensitive);
 
     // Appends input[0, taken) without its occurrences to out and returns taken:
     // the whole input when final, else as much as no later unit can change (an
@@ -427,15 +434,8 @@ class Remover
     std::size_t Remove(std::u16string_view input, bool final, std::u16string &out);
 
   private:
-    std::size_t RemoveQuoteMarkers(std::u16string_view input, bool final, std::u16string &out);
-    // Whether s[0, size()) is an occurrence.
-    bool IsOccurrence(const char16_t *s) const;
-
     std::u16string sought_;
-    bool caseSensitive_;
     bool single_; // one unit sought exactly: a plain unit search
-    bool quoteMarkersOnly_;
-    bool lineOpening_ = true; // quote markers: the next unit may still be in a line's opening run
     Matcher matcher_;
     std::vector<std::size_t> starts_;
 };

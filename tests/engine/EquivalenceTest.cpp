@@ -155,10 +155,20 @@ class Generator
                                                               u"signed-off-by: ",
                                                               u"B_2: ",
                                                               u":",
-                                                              u"#~2~#"};
-        static const std::vector<std::u16string> kLines = {u"", u"--", u"-- ", u">", u"> >"};
-        static const std::vector<std::u16string> kEnds = {u"",  u"",  u"",  u".", u",",
-                                                          u":", u"?", u" ", u">", u"#"};
+                                                              u"#~2~#",
+                                                              u"|",
+                                                              u"| ",
+                                                              u"> | ",
+                                                              u"Ann> ",
+                                                              u"> Ann> ",
+                                                              u"AB>",
+                                                              u"abcdefghijk> ",
+                                                              u"Ann>",
+                                                              u"   "};
+        static const std::vector<std::u16string> kLines = {
+            u"", u"--", u"-- ", u">", u"> >", u"|", u"Ann>", u"-----", u"===", u"__", u"a | b"};
+        static const std::vector<std::u16string> kEnds = {
+            u"", u"", u"", u".", u",", u":", u"?", u" ", u">", u"#", u"{", u";", u"\\", u"|"};
         std::u16string text;
         const int lines = Below(maxLines + 1);
         for (int i = 0; i < lines; ++i) {
@@ -168,12 +178,20 @@ class Generator
                 text += kLines[std::size_t(Below(int(kLines.size())))];
                 continue;
             }
+            if (Chance(5)) {
+                // A short line of its own: a fragment, when it falls between
+                // two quoted lines.
+                text += std::u16string(std::size_t(1 + Below(12)), char16_t(u'a' + Below(26)));
+                continue;
+            }
             text += kOpenings[std::size_t(Below(int(kOpenings.size())))];
-            const int width = 20 + Below(Chance(10) ? 200 : 70);
+            const int width = 20 + Below(Chance(10) ? (Chance(20) ? 2000 : 200) : 70);
             std::u16string line;
+            if (Chance(10))
+                line += char16_t(u'A' + Below(26));
             while (int(line.size()) < width) {
                 if (!line.empty())
-                    line += Chance(8) ? u"  " : u" ";
+                    line += Chance(8) ? (Chance(50) ? u"  " : u".  ") : u" ";
                 if (Chance(5))
                     line += u"<a@b.org>";
                 else if (Chance(5))

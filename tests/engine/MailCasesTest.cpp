@@ -3,6 +3,7 @@
 // expected text was worked out by hand from the rules in
 // docs/smart-cleansing.md; the comments give the figures that decide.
 
+#include "Pieces.h"
 #include "ShortLines.h"
 #include "TestText.h"
 #include "TextFilter.h"
@@ -290,9 +291,9 @@ const MailCase kMailCases[] = {
      67, 67},
 
     // A paragraph written as one line of 135, then a quote wrapped at 72:
-    // [135, 137], [63, 66] (64 with the ">": [64, 67]), [66, 70], [70, 74]:
-    // two at 66, one from 63 (64). The long line is more than half as long
-    // again.
+    // [135, 137], [66, 70], [70, 74] (the attribution's break before the
+    // quote changes level and counts for no width): two at 70, one down to
+    // 66. The long line is more than half as long again.
     {"LongUnwrappedLineBeforeAQuote",
      Lines({u"Sounds good to me, I will review the translations on Thursday and merge them "
             u"after the release candidate is out, unless someone objects",
@@ -310,7 +311,7 @@ const MailCase kMailCases[] = {
             kTranslations}),
      Lines({kSounds, u"On Tue, 3 Jun 2025 at 10:15, Anna Berg <anna@example.org> wrote:",
             kTranslations}),
-     63, 64},
+     66, 66},
 
     // The example of the help pages (resources/help/cleansing.html). The
     // quote: [66, 71] ([67, 72] with the arrow's ">") and [66, 69]: two from
@@ -368,13 +369,9 @@ TEST_P(MailCases, EachOptionGivesTheWorkedResult)
 TEST_P(MailCases, WrapWidth)
 {
     const MailCase &c = GetParam();
-    for (Option option : {kShortLines, kSmart}) {
-        CleanseOptions before = With(option);
-        before.Reflow = false;
-        engine::WrapSurvey survey;
-        survey.Take(CleanseText(c.mail, before));
-        EXPECT_EQ(survey.Width(), option == kSmart ? c.smartWidth : c.width);
-    }
+    for (Option option : {kShortLines, kSmart})
+        EXPECT_EQ(engine::SurveyText(c.mail, With(option)).textWidth,
+                  option == kSmart ? c.smartWidth : c.width);
 }
 
 // The command line's way: a survey first, then the text, both in small pieces.

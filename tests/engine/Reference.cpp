@@ -160,40 +160,6 @@ struct Token {
 const Token kTokens[] = {
     {u'.', u"#~2~#"}, {u'?', u"#~4~#"}, {u'\'', u"#~5~#"}, {u'"', u"#~6~#"}, {u'!', u"#~7~#"}};
 
-// Removal with Quote Markers Only: at the start of each line, the markers in
-// its opening run of spaces and markers go; the spaces stay.
-Text RemoveQuoteMarkers(const Text &text, const Text &marker, bool caseSensitive)
-{
-    Text out;
-    bool lineStart = true;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (lineStart) {
-            lineStart = false;
-            for (;;) {
-                if (MatchesAt(text, i, marker, caseSensitive)) {
-                    i += marker.size();
-                } else if (i < text.size() && text[i] == u' ') {
-                    out += u' ';
-                    ++i;
-                } else {
-                    break;
-                }
-            }
-            continue;
-        }
-        if (text[i] == CR && i + 1 < text.size() && text[i + 1] == LF) {
-            out += kCrLf;
-            i += 2;
-            lineStart = true;
-        } else {
-            out += text[i];
-            ++i;
-        }
-    }
-    return out;
-}
-
 // The lines between line breaks (CR LF), from the first to the last.
 std::vector<Text> Lines(const Text &text)
 {
@@ -209,6 +175,122 @@ std::vector<Text> Lines(const Text &text)
     return lines;
 }
 
+Text JoinLines(const std::vector<Text> &lines)
+{
+    Text text;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += (i == 0 ? Text() : kCrLf) + lines[i];
+    return text;
+}
+
+bool IsAsciiLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// The markers and spaces that open a line, the markers counted (at most 255),
+// and the rest of the line up to its line break (CR LF). A marker may hold a
+// line break of its own: the line then goes on after it.
+struct Opening {
+    Text spaces;
+    int markers = 0;
+    Text rest;
+};
+
+std::vector<Opening> OpenLines(const Text &text, const Text &marker, bool caseSensitive)
+{
+    std::vector<Opening> lines;
+    std::size_t i = 0;
+    for (;;) {
+        Opening o;
+        for (;;) {
+            if (!marker.empty() && MatchesAt(text, i, marker, caseSensitive)) {
+                i += marker.size();
+                o.markers = std::min(o.markers + 1, 255);
+            } else if (i < text.size() && text[i] == u' ') {
+                o.spaces += u' ';
+                ++i;
+            } else {
+                break;
+            }
+        }
+        const std::size_t end = text.find(kCrLf, i);
+        o.rest = text.substr(i, end == Text::npos ? Text::npos : end - i);
+        lines.push_back(o);
+        if (end == Text::npos)
+            return lines;
+        i = end + 2;
+    }
+}
+
+// The prefix that opens rest when it looks like quoting: "|" or up to ten
+// ASCII letters and ">", before a space or the end of the line, on a line of
+// at most 1000 units from the prefix on; "|" only without a further "|".
+Text QuotePrefix(const Text &rest)
+{
+    if (rest.size() > 1000)
+        return Text();
+    std::size_t n = 0;
+    if (StartsWith(rest, u"|")) {
+        if (rest.find(u'|', 1) != Text::npos)
+            return Text();
+        n = 1;
+    } else {
+        while (n < rest.size() && n < 10 && IsAsciiLetter(rest[n]))
+            ++n;
+        if (n == 0 || n >= rest.size() || rest[n] != u'>')
+            return Text();
+        ++n;
+    }
+    if (n < rest.size() && rest[n] != u' ')
+        return Text();
+    return rest.substr(0, n);
+}
+
+// Stage 1 with each line's quote level. With Quote Markers Only, the markers
+// that open each line go (the spaces stay), and so does a prefix that opens
+// two or more lines in a row; otherwise the markers are only counted.
+std::vector<int> LevelsAndRemoval(Text &text, const Text &marker, bool caseSensitive,
+                                  bool quoteMarkersOnly)
+{
+    const std::vector<Opening> openings = OpenLines(text, marker, caseSensitive);
+    std::vector<Text> prefixes;
+    for (const Opening &o : openings)
+        prefixes.push_back(quoteMarkersOnly ? QuotePrefix(o.rest) : Text());
+    std::vector<int> levels;
+    std::vector<Text> lines;
+    for (std::size_t i = 0; i < openings.size(); ++i) {
+        const Text &p = prefixes[i];
+        const bool quoted = !p.empty() && ((i > 0 && prefixes[i - 1] == p) ||
+                                           (i + 1 < openings.size() && prefixes[i + 1] == p));
+        const Opening &o = openings[i];
+        levels.push_back(std::min(o.markers + (quoted ? 1 : 0), 255));
+        lines.push_back(o.spaces + (quoted ? o.rest.substr(p.size()) : o.rest));
+    }
+    if (quoteMarkersOnly)
+        text = JoinLines(lines);
+    return levels;
+}
+
+// Whether a line (after stage 1) holds a run of two or more spaces between
+// two other units: laid out in columns. Two spaces after ". ? ! : ) \" '" are
+// a sentence's end.
+bool HasColumns(const Text &line)
+{
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        if (line[i] != u' ' || line[i - 1] == u' ')
+            continue;
+        std::size_t end = i;
+        while (end < line.size() && line[end] == u' ')
+            ++end;
+        const char16_t before = line[i - 1];
+        const bool sentence = end - i == 2 && Text(u".?!:)\"'").find(before) != Text::npos;
+        if (end - i >= 2 && end < line.size() && !sentence)
+            return true;
+    }
+    return false;
+}
+
 // Up to the line's first space.
 Text FirstWord(const Text &line)
 {
@@ -220,18 +302,20 @@ bool IsAsciiDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
-// A line that begins a line of its own: a list item, a table or a rule, or a
-// tag such as "Signed-off-by:".
-bool BeginsItem(const Text &line)
+// A first word that begins a line of its own: a list item, a table or a rule,
+// or a tag such as "Signed-off-by:". Words longer than 64 only by their first
+// unit.
+bool BeginsItem(const Text &word)
 {
-    const Text word = FirstWord(line);
     if (word.empty())
+        return false;
+    if (word[0] == u'|' || word[0] == u'=')
+        return true;
+    if (word.size() > 64)
         return false;
     for (const char16_t *bullet : {u"-", u"+", u"*", u"\u2022"})
         if (word == bullet)
             return true;
-    if (word[0] == u'|' || word[0] == u'=')
-        return true;
     const std::size_t n = word.size();
     bool digits = true;
     for (std::size_t i = 0; i + 1 < n; ++i)
@@ -250,75 +334,89 @@ bool BeginsItem(const Text &line)
     return true;
 }
 
-// The line break after lines[i], as Keep Short Lines sees it.
-struct LineBreak {
-    std::size_t at;     // its CR
-    std::size_t length; // of the line before it
-    std::size_t word;   // of the first word of the line after it
-    bool blank;         // one of the two lines is empty
-    bool open;          // only the width decides it
+// A line as Keep Short Lines reads it. A line longer than 1500 is read by its
+// first 1501 units only.
+struct MailLine {
+    std::size_t length = 0;
+    std::size_t word = 0;
+    char16_t first = 0;
+    char16_t last = 0;
+    int level = 0;
+    bool columns = false;
+    bool item = false;
+    bool rule = false;
+    bool opens = false;
+    bool isLong = false;
+    bool inBlock = false;
 };
 
-bool OpensBlock(const Text &line)
+MailLine ReadLine(const Text &whole, int level, bool columns)
 {
-    return line == u"--" || StartsWith(line, u"diff ") || StartsWith(line, u"@@ ");
-}
-
-// Every line break, in order. A signature ("--") or a patch ("diff ", "@@ ")
-// opens a block that runs to the next empty line; breaks inside stay, and so
-// does the break before it.
-std::vector<LineBreak> LineBreaks(const Text &text)
-{
-    const std::vector<Text> lines = Lines(text);
-    std::vector<LineBreak> breaks;
-    std::size_t at = 0;
-    bool inBlock = false;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        const Text &line = lines[i];
-        const Text &next = lines[i + 1];
-        at += line.size();
-        const bool opens = OpensBlock(line);
-        const bool lineInBlock = opens || (inBlock && !line.empty());
-        const bool blank = line.empty() || next.empty();
-        breaks.push_back({at, line.size(), FirstWord(next).size(), blank,
-                          !blank && !lineInBlock && !OpensBlock(next) && !BeginsItem(next)});
-        if (opens)
-            inBlock = true;
-        else if (line.empty())
-            inBlock = false;
-        at += 2;
-    }
-    return breaks;
+    const Text line = whole.substr(0, 1501);
+    MailLine l;
+    l.length = line.size();
+    l.isLong = whole.size() > 1500;
+    l.word = FirstWord(line).size();
+    l.first = line.empty() ? 0 : line.front();
+    l.last = line.empty() ? 0 : line.back();
+    l.level = level;
+    l.columns = columns && !l.isLong;
+    l.item = BeginsItem(FirstWord(whole));
+    l.rule = line.size() >= 3 && Text(u"-_=*#~+").find(line[0]) != Text::npos &&
+             line.find_first_not_of(line[0]) == Text::npos;
+    l.opens = line == u"--" || StartsWith(line, u"diff ") || StartsWith(line, u"@@ ");
+    return l;
 }
 
 constexpr std::size_t kNoWidth = std::size_t(-1);
+
+bool IsCodeEnd(char16_t c)
+{
+    return c == u'{' || c == u'}' || c == u';' || c == u'\\';
+}
+
+bool IsCapital(char16_t c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+
+// Only the width decides the break after lines[i].
+bool IsOpen(const std::vector<MailLine> &lines, std::size_t i)
+{
+    const MailLine &a = lines[i];
+    const MailLine &b = lines[i + 1];
+    return a.length > 0 && b.length > 0 && !a.inBlock && !b.opens && !b.item &&
+           a.level == b.level && !a.columns && !b.columns && !a.rule && !b.rule &&
+           !IsCodeEnd(a.last) && b.first != u'>' && !b.isLong;
+}
 
 // A width from 60 to 1000 explains an open break when the line before it fits
 // in the width and the next first word would not have. The narrowest width
 // that explains the most breaks, then the narrowest of the widths below it,
 // one after the other, that each explain at least half as many; none when no
-// break is explained at all, or when several are and no width explains two.
-std::size_t WrapWidth(const Text &text)
+// break is explained at all, or when several are and no width explains two
+// (or, for a quote level, when no width explains two).
+std::size_t WrapWidth(const std::vector<MailLine> &lines, int level, bool alone)
 {
-    std::vector<LineBreak> open;
-    for (const LineBreak &b : LineBreaks(text))
-        if (b.open)
-            open.push_back(b);
-    std::vector<bool> explained(open.size(), false);
     std::vector<std::size_t> counts(1001, 0);
-    std::size_t peak = 60;
-    for (std::size_t w = 60; w <= 1000; ++w) {
-        for (std::size_t i = 0; i < open.size(); ++i) {
-            if (open[i].length <= w && w < open[i].length + 1 + open[i].word) {
+    std::size_t explainedCount = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (!IsOpen(lines, i) || (level >= 0 && std::min(lines[i].level, 16) != level))
+            continue;
+        bool explained = false;
+        for (std::size_t w = 60; w <= 1000; ++w) {
+            if (lines[i].length <= w && w < lines[i].length + 1 + lines[i + 1].word) {
                 ++counts[w];
-                explained[i] = true;
+                explained = true;
             }
         }
+        explainedCount += explained ? 1 : 0;
+    }
+    std::size_t peak = 60;
+    for (std::size_t w = 60; w <= 1000; ++w)
         if (counts[w] > counts[peak])
             peak = w;
-    }
-    const auto explainedCount = std::count(explained.begin(), explained.end(), true);
-    if (counts[peak] < 2 && explainedCount != 1)
+    if (counts[peak] < 2 && (explainedCount != 1 || !alone))
         return kNoWidth;
     std::size_t width = peak;
     while (width > 60 && 2 * counts[width - 1] >= counts[peak])
@@ -326,19 +424,147 @@ std::size_t WrapWidth(const Text &text)
     return width;
 }
 
-// Which CRs of line breaks stay with Keep Blank Lines and Keep Short Lines.
-std::vector<bool> StayingBreaks(const Text &text, const CleanseOptions &options, std::size_t width)
+bool Full(std::size_t width, const MailLine &a, const MailLine &b)
 {
-    std::vector<bool> stays(text.size(), false);
-    for (const LineBreak &b : LineBreaks(text)) {
-        if (options.KeepBlankLines && b.blank)
-            stays[b.at] = true;
-        const bool full =
-            width != kNoWidth && b.length + 1 + b.word > width && 2 * b.length <= 3 * width;
-        if (options.KeepShortLines && (!b.open || !full))
-            stays[b.at] = true;
+    return width != kNoWidth && a.length + 1 + std::min<std::size_t>(b.word, 20) > width &&
+           2 * a.length <= 3 * width;
+}
+
+enum class Verdict { None, Keep, Join };
+
+void MarkBlocks(std::vector<MailLine> &lines)
+{
+    bool inBlock = false;
+    for (MailLine &l : lines) {
+        l.inBlock = l.opens || (inBlock && l.length > 0);
+        if (l.opens)
+            inBlock = true;
+        else if (l.length == 0)
+            inBlock = false;
     }
-    return stays;
+}
+
+// The decisions of the mail options for the break after each line; the
+// widths come from the lines surveyed (before a replacement).
+std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> surveyed,
+                            bool keepShortLines)
+{
+    MarkBlocks(lines);
+    MarkBlocks(surveyed);
+    std::vector<Verdict> verdicts(lines.size(), Verdict::None);
+    if (!keepShortLines) {
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i].length > 0 && lines[i + 1].length > 0 &&
+                lines[i].level != lines[i + 1].level)
+                verdicts[i] = Verdict::Keep;
+        return verdicts;
+    }
+    const std::size_t textWidth = WrapWidth(surveyed, -1, true);
+    std::vector<std::size_t> levelWidths;
+    for (int level = 0; level <= 16; ++level)
+        levelWidths.push_back(WrapWidth(surveyed, level, false));
+    const auto widthOf = [&](int level) {
+        const std::size_t own = levelWidths[std::size_t(std::min(level, 16))];
+        return own != kNoWidth ? own : textWidth;
+    };
+    const auto widest = [&](int level) {
+        const std::size_t w = widthOf(level);
+        return w == kNoWidth ? std::size_t(100) : std::max<std::size_t>(100, w);
+    };
+    // Paragraphs: lines in a row, not empty, outside kept blocks, of one level.
+    // Each one's margin, from its first 64 lines.
+    std::vector<std::size_t> paragraph(lines.size());
+    std::vector<std::size_t> margin(lines.size(), 0);
+    for (std::size_t i = 0; i < lines.size();) {
+        std::size_t end = i + 1;
+        const bool prose = lines[i].length > 0 && !lines[i].inBlock;
+        while (prose && end < lines.size() && lines[end].length > 0 && !lines[end].inBlock &&
+               lines[end].level == lines[i].level)
+            ++end;
+        const std::size_t count = end - i;
+        const std::size_t window = std::min<std::size_t>(count, 64);
+        const std::size_t body = count < 64 ? count - 1 : 64;
+        std::size_t longest = 0;
+        bool tooLong = false;
+        for (std::size_t k = i; k < i + window; ++k) {
+            tooLong = tooLong || lines[k].length > widest(lines[i].level);
+            if (k < i + body)
+                longest = std::max(longest, lines[k].length);
+        }
+        bool close = true;
+        for (std::size_t k = i; k < i + body; ++k)
+            close = close && 3 * lines[k].length >= 2 * longest;
+        const bool hasMargin = prose && !tooLong && body >= 2 && longest >= 40 && close;
+        for (std::size_t k = i; k < end; ++k) {
+            paragraph[k] = i;
+            margin[k] = hasMargin ? longest : 0;
+        }
+        i = end;
+    }
+    // A fragment: a short line, less quoted than the lines around it, which
+    // are of one level, after a full line, not starting with a capital.
+    const auto fragment = [&](std::size_t i) {
+        if (i == 0 || i + 1 >= lines.size())
+            return false;
+        const MailLine &b = lines[i - 1];
+        const MailLine &f = lines[i];
+        const MailLine &a = lines[i + 1];
+        if (b.length == 0 || f.length == 0 || a.length == 0 || b.level != a.level ||
+            f.level >= b.level || b.inBlock || f.inBlock || f.item || f.rule || f.columns ||
+            a.opens || IsCapital(f.first))
+            return false;
+        const std::size_t w = widthOf(b.level);
+        return Full(w, b, f) && 3 * f.length <= w;
+    };
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const MailLine &a = lines[i];
+        const MailLine &b = lines[i + 1];
+        Verdict v = Verdict::Keep;
+        const std::size_t width = widthOf(a.level);
+        const bool sentence = IsSentenceEnd(a.last);
+        if (a.length == 0 || b.length == 0 || a.inBlock || b.opens || a.isLong || b.isLong)
+            v = Verdict::Keep;
+        else if (fragment(i) || fragment(i + 1))
+            v = Verdict::Join;
+        else if (a.level != b.level || b.item || a.rule || b.rule || a.columns || b.columns ||
+                 IsCodeEnd(a.last) || b.first == u'>')
+            v = Verdict::Keep;
+        else if (sentence && a.last == u':' && IsCapital(b.first))
+            v = Verdict::Keep;
+        else if (Full(width, a, b))
+            v = Verdict::Join;
+        else if (!sentence && paragraph[i] == paragraph[i + 1] && margin[i] != 0 &&
+                 3 * a.length >= 2 * margin[i])
+            v = Verdict::Join;
+        verdicts[i] = v;
+    }
+    return verdicts;
+}
+
+// The verdicts at the CRs of the text's line breaks: one mark a unit.
+std::vector<Verdict> AtBreaks(const Text &text, const std::vector<Verdict> &verdicts)
+{
+    std::vector<Verdict> marks(text.size(), Verdict::None);
+    std::size_t line = 0;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == CR && text[i + 1] == LF) {
+            marks[i] = line < verdicts.size() ? verdicts[line] : Verdict::None;
+            ++line;
+            ++i;
+        }
+    }
+    return marks;
+}
+
+std::vector<MailLine> ReadLines(const Text &text, const std::vector<int> &levels,
+                                const std::vector<bool> &columns)
+{
+    std::vector<MailLine> lines;
+    const std::vector<Text> texts = Lines(text);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        lines.push_back(ReadLine(texts[i], i < levels.size() ? levels[i] : 0,
+                                 i < columns.size() && columns[i]));
+    return lines;
 }
 
 Text ProperAllWords(std::u16string_view text)
@@ -367,8 +593,8 @@ Text MapEach(std::u16string_view text, char32_t (*map)(char32_t))
     return out;
 }
 
-Text ReflowKeeping(Text text, const std::vector<bool> &stays);
-Text JoinKeeping(Text t, const std::vector<bool> &stays);
+Text ReflowKeeping(Text text, const std::vector<Verdict> &marks);
+Text JoinKeeping(Text t, const std::vector<Verdict> &marks);
 
 } // namespace
 
@@ -381,21 +607,54 @@ std::u16string CleanseTextWithin(std::u16string_view input, const CleanseOptions
                                  std::size_t maxLength)
 {
     Text text(input);
-    if (options.RemoveEnabled && !options.RemoveCharacter.empty()) {
-        if (options.QuoteMarkersOnly)
-            text = RemoveQuoteMarkers(text, options.RemoveCharacter, options.CaseSensitive);
-        else
+    const bool removing = options.RemoveEnabled && !options.RemoveCharacter.empty();
+    // Quote levels, read when the reflow decides by them (without a
+    // replacement, which may move line breaks).
+    const bool levelsRead = options.Reflow && !options.ReplaceEnabled && removing &&
+                            (options.QuoteMarkersOnly || options.KeepShortLines);
+    const bool decided = options.Reflow && (options.KeepShortLines || levelsRead);
+    std::vector<int> levels;
+    if (removing) {
+        levels = LevelsAndRemoval(text, options.RemoveCharacter, options.CaseSensitive,
+                                  options.QuoteMarkersOnly);
+        if (!options.QuoteMarkersOnly)
             text = ReplaceAll(text, options.RemoveCharacter, u"", options.CaseSensitive);
     }
+    if (!levelsRead)
+        levels.clear();
+    // Columns: in the lines as stage 1 leaves them.
+    std::vector<bool> columns;
+    if (options.Reflow && options.KeepShortLines && !options.ReplaceEnabled)
+        for (const Text &line : Lines(text))
+            columns.push_back(HasColumns(line));
     if (options.RemoveDoubleSpaces)
         text = RepeatedWhileFound(text, u"  ", u" ");
+    // Stage 3 takes the lines at the start that are empty.
+    std::size_t leading = 0;
+    while (StartsWith(text.substr(2 * leading), kCrLf))
+        ++leading;
+    levels.erase(levels.begin(), levels.begin() + std::ptrdiff_t(std::min(leading, levels.size())));
+    columns.erase(columns.begin(),
+                  columns.begin() + std::ptrdiff_t(std::min(leading, columns.size())));
     text = TrimLineEdges(text);
-    const std::size_t width = options.Reflow && options.KeepShortLines ? WrapWidth(text) : kNoWidth;
+    std::vector<MailLine> surveyed = ReadLines(text, levels, columns);
     if (options.ReplaceEnabled)
         text = Replacement(text, options.ReplaceCharacter, options.WithCharacter,
                            options.CaseSensitive, maxLength);
-    if (options.Reflow)
-        text = ReflowKeeping(text, StayingBreaks(text, options, width));
+    if (options.Reflow) {
+        std::vector<Verdict> verdicts;
+        const std::vector<Text> texts = Lines(text);
+        if (decided)
+            verdicts = Decide(options.ReplaceEnabled ? ReadLines(text, {}, {}) : surveyed,
+                              surveyed, options.KeepShortLines);
+        else
+            verdicts.assign(texts.size(), Verdict::None);
+        // Keep Blank Lines: neither break next to an empty line is joined.
+        for (std::size_t i = 0; i + 1 < texts.size(); ++i)
+            if (options.KeepBlankLines && (texts[i].empty() || texts[i + 1].empty()))
+                verdicts[i] = Verdict::Keep;
+        text = ReflowKeeping(text, AtBreaks(text, verdicts));
+    }
     text = ReplaceAll(text, u" \r\n", kCrLf);
     text = ReplaceAll(text, u"\r\n ", kCrLf);
     return text;
@@ -414,11 +673,11 @@ std::u16string JoinWrappedLines(std::u16string_view input)
 namespace
 {
 
-Text ReflowKeeping(Text text, const std::vector<bool> &stays)
+Text ReflowKeeping(Text text, const std::vector<Verdict> &marks)
 {
     for (const Token &t : kTokens)
         text = ReplaceAll(text, Text(1, t.punctuation) + u"\r\n\r\n", t.token);
-    text = JoinKeeping(text, stays);
+    text = JoinKeeping(text, marks);
     // Restored in this order: question mark, apostrophe, double quote,
     // exclamation mark, and the period last.
     for (int k : {1, 2, 3, 4, 0})
@@ -426,9 +685,10 @@ Text ReflowKeeping(Text text, const std::vector<bool> &stays)
     return text;
 }
 
-// The scan, but that the CRs marked in stays (places in the text as given; a
-// join never moves what comes before it) keep their line breaks.
-Text JoinKeeping(Text t, const std::vector<bool> &stays)
+// The scan, but that the line breaks marked (at their CRs, places in the text
+// as given; a join never moves what comes before it) are kept, or joined even
+// after a sentence end.
+Text JoinKeeping(Text t, const std::vector<Verdict> &marks)
 {
     // Positions count from 1 here, as the scan is described.
     auto at = [&t](std::size_t position) { return t[position - 1]; };
@@ -436,11 +696,13 @@ Text JoinKeeping(Text t, const std::vector<bool> &stays)
     for (std::size_t p = start; p >= 1; --p) {
         if (at(p) != CR || p == 1)
             continue;
-        if (IsSentenceEnd(at(p - 1)))
+        const bool pair = p + 1 <= t.size() && at(p + 1) == LF;
+        const Verdict mark = pair && p - 1 < marks.size() ? marks[p - 1] : Verdict::None;
+        if (IsSentenceEnd(at(p - 1)) && mark != Verdict::Join)
             continue;
-        if (p - 1 < stays.size() && stays[p - 1])
+        if (mark == Verdict::Keep)
             continue;
-        if (p + 1 <= t.size() && at(p + 1) == LF) {
+        if (pair) {
             if (p + 2 >= t.size())
                 continue;
             if (at(p + 2) == u' ')
