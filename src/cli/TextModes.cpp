@@ -53,7 +53,12 @@ constexpr std::string_view kCleanseHelp =
     "  --keep-short-lines   join a line to the next only when the text shows it was\n"
     "                       wrapped; greetings, sign-offs, list items, trailers, patches\n"
     "                       and the signature after \"-- \" keep their line breaks\n"
-    "  --smart              all three\n";
+    "  --smart              all three\n"
+    "\n"
+    "  --explain            tag each line break that the reflow kept or joined with the\n"
+    "                       rule that decided it, such as \u23ce[kept: list item] or\n"
+    "                       \u23ce[joined: full at W=72]; without the tags the text is the\n"
+    "                       plain result\n";
 
 constexpr std::string_view kCaseHelp =
     "usage: tidewell case proper|proper-all|lower|upper [--raw] < in.txt > out.txt\n"
@@ -238,6 +243,7 @@ int runCleanse(std::span<const std::string> args, CommandIo &io)
         {"--keep-blank-lines", false},
         {"--keep-short-lines", false},
         {"--smart", false},
+        {"--explain", false},
         {"--raw", false},
     };
     static const std::string kHelp =
@@ -268,6 +274,7 @@ int runCleanse(std::span<const std::string> args, CommandIo &io)
     options.QuoteMarkersOnly = smart || line.has("--quote-markers-only");
     options.KeepBlankLines = smart || line.has("--keep-blank-lines");
     options.KeepShortLines = smart || line.has("--keep-short-lines");
+    spec.explain = line.has("--explain");
     const std::pair<std::string_view, std::u16string *> texts[] = {
         {"--remove", &options.RemoveCharacter},
         {"--replace", &options.ReplaceCharacter},

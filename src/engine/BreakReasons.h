@@ -64,6 +64,17 @@ struct PlacedDecision {
     Reason Why() const { return Reason(reason); }
 };
 
+// What the join scan did at a line break, for `cleanse --explain`: at, the
+// place of its CR in the text the scan got; out, the place in the result
+// where the line break stayed or where the lines were joined (for the scan,
+// an index in its buffer; once the result is final, an index in the result).
+struct BreakNote {
+    std::size_t at = 0;
+    std::size_t out = 0;
+    Reason reason = Reason::None;
+    std::uint16_t width = 0;
+};
+
 // The tag that `cleanse --explain` writes for a decision, such as
 // "[kept: list item]" or "[joined: full at W=72]".
 std::u16string ReasonTag(Reason reason, std::size_t width);

@@ -207,7 +207,8 @@ void Replace(std::u16string &result, std::u16string_view replaceCharacter,
 // line break gives up at most one space on each side; a single space between
 // two line breaks goes once. Reads text from begin on and leaves the result at
 // text[start, end), start returned: 0 with moveToFront, else begin.
-std::size_t TrimOneSpaceAtBreaks(std::u16string &text, std::size_t begin, bool moveToFront)
+std::size_t TrimOneSpaceAtBreaks(std::u16string &text, std::size_t begin, bool moveToFront,
+                                 std::vector<std::size_t> *removed = nullptr)
 {
     char16_t *s = text.data();
     const std::size_t n = text.size();
@@ -216,13 +217,18 @@ std::size_t TrimOneSpaceAtBreaks(std::u16string &text, std::size_t begin, bool m
     std::size_t read = begin;
     for (std::size_t c = FindPair(s, n, read, CR, LF); c < n; c = FindPair(s, n, read, CR, LF)) {
         const std::size_t keep = (c > read && s[c - 1] == u' ') ? c - 1 : c;
+        if (removed != nullptr && keep != c)
+            removed->push_back(keep);
         MoveUnits(s + write, s + read, keep - read);
         write += keep - read;
         s[write++] = CR;
         s[write++] = LF;
         read = c + 2;
-        if (read < n && s[read] == u' ')
+        if (read < n && s[read] == u' ') {
+            if (removed != nullptr)
+                removed->push_back(read);
             ++read;
+        }
     }
     MoveUnits(s + write, s + read, n - read);
     text.resize(write + n - read);
@@ -247,8 +253,24 @@ std::size_t FinishCleanse(std::u16string &text, const CleanseOptions &options, b
     rules.decisions = breaks.decisions;
     rules.record = breaks.record;
     const std::size_t start = ReflowAtEnd(text, mayHoldTokens, edges.following, rules);
-    if (!rules.trimSpacesAtBreaks)
-        return TrimOneSpaceAtBreaks(text, start, moveToFront);
+    std::vector<BreakNote> *notes = breaks.record;
+    if (!rules.trimSpacesAtBreaks) {
+        if (notes == nullptr)
+            return TrimOneSpaceAtBreaks(text, start, moveToFront);
+        // The notes' places move back by the spaces taken before them.
+        std::vector<std::size_t> removed;
+        const std::size_t at = TrimOneSpaceAtBreaks(text, start, moveToFront, &removed);
+        std::size_t gone = 0;
+        for (auto note = notes->rbegin(); note != notes->rend(); ++note) {
+            while (gone < removed.size() && removed[gone] < note->out)
+                ++gone;
+            note->out -= start + gone;
+        }
+        return at;
+    }
+    if (notes != nullptr)
+        for (BreakNote &note : *notes)
+            note.out -= start;
     if (!moveToFront)
         return start;
     text.erase(0, start);
@@ -260,8 +282,7 @@ std::size_t FinishCleanse(std::u16string &text, const CleanseOptions &options, b
 // What may stand before the two spaces that some people type after a sentence.
 bool IsSentenceSpace(char16_t c)
 {
-    return c == u'.' || c == u'?' || c == u'!' || c == u':' || c == u')' || c == u'"' ||
-           c == u'\'';
+    return c == u'.' || c == u'?' || c == u'!' || c == u':' || c == u')' || c == u'"' || c == u'\'';
 }
 
 // Stage 2 and stages 3 to 7. Replacing the first double space until none is
@@ -361,8 +382,8 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edg
 }
 
 Remover::Remover(std::u16string_view sought, bool caseSensitive)
-    : sought_(sought), single_(sought.size() == 1 &&
-                               (caseSensitive || casefold::IsFoldUnique(sought[0]))),
+    : sought_(sought),
+      single_(sought.size() == 1 && (caseSensitive || casefold::IsFoldUnique(sought[0]))),
       matcher_(sought, caseSensitive)
 {
 }
@@ -409,7 +430,7 @@ std::size_t Remover::Remove(std::u16string_view input, bool final, std::u16strin
 }
 
 std::size_t CleansePiece(std::u16string &text, const CleanseOptions &options,
-                         const PieceEdges &edges, std::vector<PlacedDecision> *record)
+                         const PieceEdges &edges, std::vector<BreakNote> *record)
 {
     const bool mayHoldTokens = TidySpaces(text, options.RemoveDoubleSpaces, edges);
     return FinishCleanse(text, options, false, mayHoldTokens, edges, false, {nullptr, record});
@@ -534,16 +555,13 @@ std::u16string CleanseWhole(std::u16string_view input, const CleanseOptions &opt
     }
     if (NeedsDecisions(options))
         DecideWhole(text, std::move(levels), gaps, rules, decisions);
-    std::vector<PlacedDecision> record;
-    std::u16string before;
-    if (explain)
-        before = text;
+    std::vector<BreakNote> record;
     FinishCleanse(text, options, options.ReplaceEnabled, mayHoldTokens, kWholeText, true,
                   {NeedsDecisions(options) ? &decisions : nullptr, explain ? &record : nullptr});
     if (!explain)
         return std::move(text);
     std::u16string tagged;
-    AppendExplained(before, text, record, tagged);
+    AppendExplained(text, record, tagged);
     return tagged;
 }
 

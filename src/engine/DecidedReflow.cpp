@@ -89,14 +89,12 @@ void DecidedReflow::Run(std::size_t cut, bool atEnd)
     tried_ -= std::min(tried_, cut);
 
     record_.clear();
-    if (explain_)
-        before_ = piece_;
-    const std::size_t start = ReflowPiece(piece_, options_, edges,
-                                          {&pieceDecisions_, explain_ ? &record_ : nullptr});
+    const std::size_t start =
+        ReflowPiece(piece_, options_, edges, {&pieceDecisions_, explain_ ? &record_ : nullptr});
     const std::u16string_view result = std::u16string_view(piece_).substr(start);
     if (explain_) {
         std::u16string tagged;
-        AppendExplained(before_, result, record_, tagged);
+        AppendExplained(result, record_, tagged);
         if (!tagged.empty())
             sink_(tagged);
     } else if (!result.empty()) {

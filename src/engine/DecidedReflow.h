@@ -51,9 +51,8 @@ class DecidedReflow
     std::size_t tried_ = 0;                 // cuts below this were tried in vain
     // Reused for each piece.
     std::u16string piece_;
-    std::u16string before_; // explain: the piece before the reflow
     std::vector<PlacedDecision> pieceDecisions_;
-    std::vector<PlacedDecision> record_;
+    std::vector<BreakNote> record_;
 };
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #include "Explain.h"
 
-#include "TextScan.h"
+#include <algorithm>
 
 namespace engine
 {
@@ -93,52 +93,18 @@ std::u16string ReasonTag(Reason reason, std::size_t width)
     return std::u16string(1, kTagMark) + u"[" + words + u"]";
 }
 
-// The result is the text the reflow got with some line breaks gone (each
-// joined one taken out or made a space) and some spaces gone (those that came
-// to stand beside a line break); a typed token comes back as its punctuation
-// and line breaks, unit for unit. So the two are read side by side from the
-// start, and each line break of the text finds its place in the result.
-void AppendExplained(std::u16string_view before, std::u16string_view result,
-                     const std::vector<PlacedDecision> &record, std::u16string &out)
+void AppendExplained(std::u16string_view result, const std::vector<BreakNote> &notes,
+                     std::u16string &out)
 {
-    std::size_t i = 0;
-    std::size_t j = 0;
-    std::size_t r = record.size(); // record holds the last break first
-    const std::size_t n = before.size();
-    const std::size_t m = result.size();
-    while (i < n) {
-        if (before[i] == CR && i + 1 < n && before[i + 1] == LF) {
-            while (r > 0 && record[r - 1].at < i)
-                --r;
-            const bool noted = r > 0 && record[r - 1].at == i;
-            const bool resultBreak = j + 1 < m && result[j] == CR && result[j + 1] == LF;
-            bool kept = resultBreak;
-            if (noted) {
-                const PlacedDecision d = record[--r];
-                kept = !Joins(d.Why());
-                out += ReasonTag(d.Why(), d.width);
-            }
-            if (kept && resultBreak) {
-                out += u"\r\n";
-                j += 2;
-            }
-            i += 2;
-            continue;
-        }
-        if (j < m && before[i] == result[j]) {
-            out += result[j++];
-            ++i;
-        } else if (before[i] == u' ') {
-            ++i;
-        } else if (j < m && result[j] == u' ') {
-            out += result[j++];
-        } else {
-            if (j < m)
-                out += result[j++];
-            ++i;
-        }
+    std::size_t from = 0;
+    // The notes come from the last line break to the first.
+    for (auto note = notes.rbegin(); note != notes.rend(); ++note) {
+        const std::size_t at = std::min(note->out, result.size());
+        out.append(result.substr(from, at - from));
+        out += ReasonTag(note->reason, note->width);
+        from = at;
     }
-    out.append(result.substr(j));
+    out.append(result.substr(from));
 }
 
 } // namespace engine

@@ -16,11 +16,11 @@ namespace engine
 // every "⏎[...]" out of the explained text gives the plain result.
 inline constexpr char16_t kTagMark = u'\u23CE';
 
-// Appends result to out with a tag at the place of each line break of before
-// (the text the reflow got) that record (the scan's, from the last break to
-// the first) notes: in front of the CR LF that stayed, or of the space or
-// the next unit where the lines were joined.
-void AppendExplained(std::u16string_view before, std::u16string_view result,
-                     const std::vector<PlacedDecision> &record, std::u16string &out);
+// Appends result to out with a tag at the place of each line break that the
+// scan noted (notes, from the last break to the first, their places in
+// result): in front of the CR LF that stayed, or of the space or the unit
+// where the lines were joined.
+void AppendExplained(std::u16string_view result, const std::vector<BreakNote> &notes,
+                     std::u16string &out);
 
 } // namespace engine

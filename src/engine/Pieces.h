@@ -5,7 +5,6 @@
 
 #include "Engine.h"
 #include "ShortLines.h"
-#include "ShortLines.h"
 #include "TextScan.h"
 
 #include <deque>
@@ -19,7 +18,7 @@ namespace engine
 // `cleanse --explain`, where the scan notes what it did at each.
 struct PieceBreaks {
     const std::vector<PlacedDecision> *decisions = nullptr;
-    std::vector<PlacedDecision> *record = nullptr;
+    std::vector<BreakNote> *record = nullptr; // places in the piece's result
 };
 
 // CleanseText without its stage 1 (done before, over the text as it arrives)
@@ -27,7 +26,7 @@ struct PieceBreaks {
 // that need no decisions (NeedsDecisions). The result is text[start, end),
 // start returned.
 std::size_t CleansePiece(std::u16string &text, const CleanseOptions &options,
-                         const PieceEdges &edges, std::vector<PlacedDecision> *record = nullptr);
+                         const PieceEdges &edges, std::vector<BreakNote> *record = nullptr);
 
 // Stages 9 and 10 on a piece that stages 1 to 7 have been through, with the
 // decisions for its line breaks.

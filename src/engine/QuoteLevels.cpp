@@ -33,8 +33,7 @@ bool QuoteScan::IsOccurrence(const char16_t *s) const
     return caseSensitive_ ? window == marker_ : casefold::CaseBlindEqual(window, marker_);
 }
 
-std::size_t QuoteScan::PrefixAt(const char16_t *s, std::size_t n, std::size_t at,
-                                bool final) const
+std::size_t QuoteScan::PrefixAt(const char16_t *s, std::size_t n, std::size_t at, bool final) const
 {
     // What follows a prefix: a space, the line's end or the text's end.
     const auto endsPrefix = [&](std::size_t i) -> int {
@@ -78,7 +77,8 @@ void QuoteScan::SettleOldest(bool nextSame, std::u16string &out, std::vector<Lev
         line.candidate && (nextSame || (beforeCandidate_ && beforePrefix_ == prefix));
     if (quoted) {
         out.append(hold_, 0, line.prefixAt);
-        out.append(hold_, line.prefixAt + line.prefixLength, end - line.prefixAt - line.prefixLength);
+        out.append(hold_, line.prefixAt + line.prefixLength,
+                   end - line.prefixAt - line.prefixLength);
     } else {
         out.append(hold_, 0, end);
     }
@@ -101,10 +101,10 @@ void QuoteScan::SettleAll(std::u16string &out, std::vector<Level> &levels)
         bool nextSame = false;
         if (held_.size() > 1) {
             const Held &next = held_[1];
-            nextSame = next.candidate &&
-                       std::u16string_view(hold_.data() + next.prefixAt, next.prefixLength) ==
-                           std::u16string_view(hold_.data() + held_[0].prefixAt,
-                                               held_[0].prefixLength);
+            nextSame =
+                next.candidate &&
+                std::u16string_view(hold_.data() + next.prefixAt, next.prefixLength) ==
+                    std::u16string_view(hold_.data() + held_[0].prefixAt, held_[0].prefixLength);
         }
         SettleOldest(nextSame, out, levels);
     }
@@ -209,11 +209,10 @@ std::size_t QuoteScan::Scan(std::u16string_view input, bool final, std::u16strin
                 // The line before it is settled now that this one shows its prefix.
                 if (held_.size() > 1) {
                     const Held &older = held_[0];
-                    SettleOldest(std::u16string_view(hold_.data() + older.prefixAt,
-                                                     older.prefixLength) ==
-                                     std::u16string_view(hold_.data() + line.prefixAt,
-                                                         line.prefixLength),
-                                 out, levels);
+                    SettleOldest(
+                        std::u16string_view(hold_.data() + older.prefixAt, older.prefixLength) ==
+                            std::u16string_view(hold_.data() + line.prefixAt, line.prefixLength),
+                        out, levels);
                 }
                 markers_ = 0;
                 lineStart_ = hold_.size();

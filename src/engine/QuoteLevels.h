@@ -42,8 +42,9 @@ class QuoteScan
     // Appends to levels the level of each line as soon as it is settled (at
     // the end of its opening, or once the lines around a prefixed one show
     // whether it quotes), before any of its text; when removing, appends the
-    // text taken from input[0, taken) without its quoting to out. Returns taken. Units not taken are to be given again with the next call,
-    // followed by what came next. The whole input is taken when final.
+    // text taken from input[0, taken) without its quoting to out. Returns taken. Units not taken
+    // are to be given again with the next call, followed by what came next. The whole input is
+    // taken when final.
     std::size_t Scan(std::u16string_view input, bool final, std::u16string &out,
                      std::vector<Level> &levels);
 

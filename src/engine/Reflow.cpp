@@ -68,7 +68,7 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
     // The decisions at or before the visited CR, from the last.
     const std::vector<PlacedDecision> *decisions = rules.decisions;
     std::size_t decision = decisions != nullptr ? decisions->size() : 0;
-    std::vector<PlacedDecision> *record = rules.record;
+    std::vector<BreakNote> *record = rules.record;
     while (end > 0) {
         // The units after the CR join the text built at the end, and the
         // first two of that text are what the tests read.
@@ -113,9 +113,11 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
                 tokens->push_back(write);
                 end = c - 3;
                 if (record != nullptr) {
+                    // The token becomes its punctuation and two line breaks.
                     const Reason why = decided == Reason::None ? Reason::ScanParagraphEnd : decided;
-                    record->push_back(PlacedDecision(c, {why, std::uint16_t(decidedWidth)}));
-                    record->push_back(PlacedDecision(c - 2, {why, std::uint16_t(decidedWidth)}));
+                    const auto width = std::uint16_t(decidedWidth);
+                    record->push_back({c, write + 3, why, width});
+                    record->push_back({c - 2, write + 1, why, width});
                 }
                 continue;
             }
@@ -135,6 +137,16 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
         // not written.
         const bool breakAhead = trim && (pair ? second : next) == CR && ahead(pair ? 2 : 1) == LF;
         if (c == 0 || sentenceEnd || blankRuled || decidedKept || textEnd || quoted) {
+            if (pair && trim && second == u' ') {
+                // The line break stays and, with trim, the space after it goes
+                // (a join's space: the lines it joined meet after the break).
+                s[write + 1] = LF;
+                s[write] = CR;
+                if (record != nullptr && !record->empty() && record->back().out == write + 1)
+                    record->back().out = write + 2;
+            } else {
+                s[--write] = CR;
+            }
             if (pair && record != nullptr) {
                 const Reason why = decidedKept   ? decided
                                    : blankRuled  ? Reason::BlankLine
@@ -142,21 +154,9 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
                                    : sentenceEnd ? Reason::ScanSentenceEnd
                                    : textEnd     ? Reason::ScanTextEnd
                                                  : Reason::ScanQuotedLine;
-                record->push_back(
-                    PlacedDecision(c, {why, std::uint16_t(decidedKept ? decidedWidth : 0)}));
-            }
-            if (pair && trim && second == u' ') {
-                // The line break stays and, with trim, the space after it goes.
-                s[write + 1] = LF;
-                s[write] = CR;
-            } else {
-                s[--write] = CR;
+                record->push_back({c, write, why, std::uint16_t(decidedKept ? decidedWidth : 0)});
             }
         } else if (pair) {
-            if (record != nullptr)
-                record->push_back(PlacedDecision(
-                    c, decidedJoin ? Decision{decided, std::uint16_t(decidedWidth)}
-                                   : Decision{Reason::ScanJoined, 0}));
             if (second == u' ') {
                 ++write; // the pair goes; the space joins the lines
             } else if (breakAhead) {
@@ -165,6 +165,9 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
             } else {
                 s[write] = u' '; // the pair becomes one space
             }
+            if (record != nullptr)
+                record->push_back({c, write, decidedJoin ? decided : Reason::ScanJoined,
+                                   std::uint16_t(decidedJoin ? decidedWidth : 0)});
         } else if (after <= 1 || (next >= u'A' && next <= u'Z')) {
             s[--write] = CR;
         } else if (breakAhead) {

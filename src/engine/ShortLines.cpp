@@ -58,8 +58,7 @@ bool IsCodeEnd(char16_t c)
 
 bool IsFull(std::size_t width, std::size_t length, std::size_t nextWord)
 {
-    return width != kNoWrapWidth &&
-           length + 1 + std::min(nextWord, kLongestFittingWord) > width &&
+    return width != kNoWrapWidth && length + 1 + std::min(nextWord, kLongestFittingWord) > width &&
            2 * length <= 3 * width;
 }
 
@@ -221,8 +220,8 @@ void BreakDecider::Push(const LineRecord &record)
     bool continues = false;
     if (pushed_ > 0 && prose) {
         const Line &before = At(pushed_ - 1);
-        continues = before.record.length > 0 && !before.inBlock &&
-                    before.record.level == record.level;
+        continues =
+            before.record.length > 0 && !before.inBlock && before.record.level == record.level;
     }
     if (continues) {
         Paragraph &p = paragraphs_.back();

@@ -1,9 +1,9 @@
 #include "TextFilter.h"
 
-#include "PieceCuts.h"
-#include "Pieces.h"
 #include "DecidedReflow.h"
 #include "Explain.h"
+#include "PieceCuts.h"
+#include "Pieces.h"
 #include "ShortLines.h"
 #include "TextScan.h"
 
@@ -334,22 +334,16 @@ class TextFilter::Pieces
         }
         switch (spec_.command) {
         case FilterCommand::Cleanse: {
-            std::vector<engine::PlacedDecision> record;
-            std::u16string before;
-            if (explain_)
-                before = piece;
-            const std::size_t start = engine::CleansePiece(piece, spec_.cleanse, edges,
-                                                           explain_ ? &record : nullptr);
+            std::vector<engine::BreakNote> notes;
+            const std::size_t start =
+                engine::CleansePiece(piece, spec_.cleanse, edges, explain_ ? &notes : nullptr);
+            const std::u16string_view result = std::u16string_view(piece).substr(start);
             if (explain_) {
-                // The record's places are in the text the reflow got: stages
-                // 2 to 7 are run again on the copy to see it.
                 std::u16string tagged;
-                engine::TidySpaces(before, spec_.cleanse.RemoveDoubleSpaces, edges);
-                engine::AppendExplained(before, std::u16string_view(piece).substr(start), record,
-                                        tagged);
+                engine::AppendExplained(result, notes, tagged);
                 Emit(tagged);
             } else {
-                Emit(std::u16string_view(piece).substr(start));
+                Emit(result);
             }
             break;
         }

@@ -400,7 +400,7 @@ struct JoinRules {
     // it: the text's first unit and last two, a quoted line).
     const std::vector<PlacedDecision> *decisions = nullptr;
     // When given, what the scan did at each line break, from the last.
-    std::vector<PlacedDecision> *record = nullptr;
+    std::vector<BreakNote> *record = nullptr;
     // Cleanse stage 10 in the same pass: one space goes on each side of every
     // line break of the result. Only for a text that TidySpaces left as it is
     // and that holds no "#" (its only tokens are those the reflow makes).

@@ -210,6 +210,44 @@ class Generator
     std::mt19937 random_;
 };
 
+// An explained text without its tags ("⏎[...]").
+std::u16string Untagged(std::u16string_view text)
+{
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\u23ce' && i + 1 < text.size() && text[i + 1] == u'[') {
+            i = text.find(u']', i);
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// Each tag says what came of its line break: a "kept" tag stands just before
+// its line break, a "joined" one where the lines met, which may be just
+// before the next line break (tags in a row: joins, then at most one kept
+// break). Empty when all agree.
+std::string TagMismatch(std::u16string_view text)
+{
+    for (std::size_t i = text.find(u'\u23ce'); i != std::u16string_view::npos;) {
+        std::size_t end = i;
+        bool keptLast = false;
+        bool keptBefore = false;
+        while (end < text.size() && text[end] == u'\u23ce') {
+            keptBefore = keptBefore || keptLast;
+            keptLast = text.substr(end + 2, 4) == u"kept";
+            end = text.find(u']', end) + 1;
+        }
+        const bool breakFollows = text.substr(end, 2) == u"\r\n";
+        if (keptBefore || keptLast != breakFollows)
+            return "tags at " + std::to_string(i) + ": " +
+                   Escape(std::u16string(text.substr(i, end - i)));
+        i = text.find(u'\u23ce', end);
+    }
+    return "";
+}
+
 std::string Describe(const CleanseOptions &o)
 {
     return "remove=" + std::to_string(o.RemoveEnabled) + " " + Escape(o.RemoveCharacter) +
@@ -386,7 +424,20 @@ TEST(Equivalence, CleanseMailShapedLines)
         FilterSpec spec;
         spec.cleanse = options;
         const std::size_t pieceUnits = std::size_t(1 + g.Below(g.Chance(50) ? 8 : 200));
-        ASSERT_EQ(Escape(Streamed(text, spec, pieceUnits, g)), Escape(FilterWhole(text, spec)))
+        const std::u16string whole = FilterWhole(text, spec);
+        ASSERT_EQ(Escape(Streamed(text, spec, pieceUnits, g)), Escape(whole))
+            << "case " << i << " pieces of " << pieceUnits << ": input " << Escape(text) << "\n"
+            << Describe(options);
+        // Explained: the same text with tags, streamed or whole.
+        spec.explain = true;
+        const std::u16string explained = FilterWhole(text, spec);
+        ASSERT_EQ(Escape(Untagged(explained)), Escape(whole))
+            << "case " << i << ": input " << Escape(text) << "\n"
+            << Describe(options);
+        ASSERT_EQ(TagMismatch(explained), "") << "case " << i << ": input " << Escape(text) << "\n"
+                                              << Describe(options) << "\n"
+                                              << Escape(explained);
+        ASSERT_EQ(Escape(Streamed(text, spec, pieceUnits, g)), Escape(explained))
             << "case " << i << " pieces of " << pieceUnits << ": input " << Escape(text) << "\n"
             << Describe(options);
     }

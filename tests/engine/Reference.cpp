@@ -645,8 +645,8 @@ std::u16string CleanseTextWithin(std::u16string_view input, const CleanseOptions
         std::vector<Verdict> verdicts;
         const std::vector<Text> texts = Lines(text);
         if (decided)
-            verdicts = Decide(options.ReplaceEnabled ? ReadLines(text, {}, {}) : surveyed,
-                              surveyed, options.KeepShortLines);
+            verdicts = Decide(options.ReplaceEnabled ? ReadLines(text, {}, {}) : surveyed, surveyed,
+                              options.KeepShortLines);
         else
             verdicts.assign(texts.size(), Verdict::None);
         // Keep Blank Lines: neither break next to an empty line is joined.
