@@ -155,28 +155,44 @@ Score ScoreMessage(std::string_view input, std::string_view ideal, std::string_v
     for (std::size_t w = want.size(); w-- > 0;)
         nextGot[w] = wantToGot[w] != none ? wantToGot[w] : nextGot[w + 1];
 
-    for (std::size_t w = 0; w + 1 < want.size(); ++w) {
-        const Sep wanted = want[w].after;
+    // A word of the ideal missing from the output leaves the gaps on both its
+    // sides between the same two output words: they are judged once, as one
+    // gap with the ideal's strongest separator, so a lost word costs one miss.
+    for (std::size_t w = 0; w + 1 < want.size();) {
+        std::size_t last = w;
+        while (last + 2 < want.size() && wantToGot[last + 1] == none)
+            ++last;
+        Sep wanted = Sep::Space;
+        std::size_t decisions = 0, firstDecision = none;
+        for (std::size_t g = w; g <= last; ++g) {
+            if (want[g].after == Sep::Paragraph ||
+                (want[g].after == Sep::Line && wanted == Sep::Space))
+                wanted = want[g].after;
+            if (wantToIn[g] != none && wantToIn[g + 1] != none &&
+                breaksBefore[wantToIn[g + 1]] > breaksBefore[wantToIn[g]]) {
+                ++decisions;
+                if (firstDecision == none)
+                    firstDecision = g;
+            }
+        }
         const std::size_t from = lastGot[w] == none ? 0 : lastGot[w];
         const std::size_t to =
-            nextGot[w + 1] == none ? (got.empty() ? 0 : got.size() - 1) : nextGot[w + 1];
+            nextGot[last + 1] == none ? (got.empty() ? 0 : got.size() - 1) : nextGot[last + 1];
         const Sep gotten = Strongest(got, from, to);
-        const bool decision = wantToIn[w] != none && wantToIn[w + 1] != none &&
-                              breaksBefore[wantToIn[w + 1]] > breaksBefore[wantToIn[w]];
+        const std::size_t at = firstDecision == none ? w : firstDecision;
         bool wrongDecision = false;
         if (IsBreak(wanted) != IsBreak(gotten)) {
             const Miss miss = IsBreak(wanted) ? Miss::Joined : Miss::Kept;
             ++(miss == Miss::Joined ? score.wronglyJoined : score.wronglyKept);
-            score.wrong.push_back({w, miss, wanted, gotten, decision});
-            wrongDecision = true;
+            score.wrong.push_back({at, miss, wanted, gotten, decisions > 0});
+            wrongDecision = decisions > 0;
         } else if (wanted != gotten) {
             ++score.breakKinds;
-            score.wrong.push_back({w, Miss::Kind, wanted, gotten, decision});
+            score.wrong.push_back({at, Miss::Kind, wanted, gotten, decisions > 0});
         }
-        if (decision) {
-            ++score.decisions;
-            score.decisionsRight += !wrongDecision;
-        }
+        score.decisions += decisions;
+        score.decisionsRight += decisions - (wrongDecision ? 1 : 0);
+        w = last + 1;
     }
 
     // Characters: between two aligned words, the ideal's and the output's

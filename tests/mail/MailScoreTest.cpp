@@ -58,6 +58,10 @@ const ScoreCase kCases[] = {
     // `two` is gone: its break is judged between the words around it.
     {"word lost at a break", "one\ntwo three\n", "one\ntwo three\n", "one three\n", 1, 0, 1, 0, 0,
      3, 0, false},
+    // `>=c` loses its `>` and the break before it stays: the two gaps around
+    // the changed word are one miss, not two.
+    {"changed word judged once", "a b\n>=c d\n", "a b >=c d\n", "a b\n=c d\n", 1, 0, 0, 1, 0, 1, 0,
+     false},
 };
 
 class ScoreTable : public testing::TestWithParam<ScoreCase>
