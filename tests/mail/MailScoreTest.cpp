@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 namespace
@@ -63,6 +64,12 @@ const ScoreCase kCases[] = {
     {"changed word judged once", "a b\n>=c d\n", "a b >=c d\n", "a b\n=c d\n", 1, 0, 0, 1, 0, 1, 0,
      false},
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ScoreCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class ScoreTable : public testing::TestWithParam<ScoreCase>
 {
