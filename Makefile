@@ -5,6 +5,7 @@
 # make bench  the benchmarks, in a release build (BEFORE=path/to/an/earlier/tidewell to compare)
 # make desktop-check  what only a real desktop shows (Xvfb, openbox, trayer), the system-wide key
 # make package  a Debian package (.deb) of a release build, in build-package/
+# make mail-score  the tables of Cleanse in each mode on the real-mail corpus (tests/mail)
 
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libicu-dev libxcb1-dev \
             libxcb-keysyms1-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
@@ -14,7 +15,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build run test asan fuzz bench desktop-check package format clean
+.PHONY: deps build run test asan fuzz bench desktop-check package mail-score format clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -77,6 +78,13 @@ package: deps
 	cmake --build build-package -j $(JOBS)
 	cd build-package && cpack -G DEB
 	@ls build-package/*.deb
+
+# Only the totals of the held-out set are shown, whatever the options:
+# MAIL_SCORE_OPTIONS=--verbose lists each wrong gap of the tuning set.
+mail-score: deps build/build.ninja
+	cmake --build build -j $(JOBS) --target tidewell tidewell_mail_score
+	./build/tests/mail/tidewell_mail_score --tidewell build/src/app/tidewell \
+	  --tuning tests/mail/corpus --held-out tests/mail/heldout $(MAIL_SCORE_OPTIONS)
 
 format:
 	find src tests bench fuzz resources -name '*.cpp' -o -name '*.h' | xargs clang-format -i
