@@ -21,6 +21,8 @@ enum class Reason : std::uint8_t {
     RuleLine,
     Columns,
     Code,
+    Comment,
+    Indented,
     QuotedLine,
     ColonBeforeCapital,
     SentenceEndNotFull,

@@ -279,12 +279,6 @@ std::size_t FinishCleanse(std::u16string &text, const CleanseOptions &options, b
 
 } // namespace
 
-// What may stand before the two spaces that some people type after a sentence.
-bool IsSentenceSpace(char16_t c)
-{
-    return c == u'.' || c == u'?' || c == u'!' || c == u':' || c == u')' || c == u'"' || c == u'\'';
-}
-
 // Stage 2 and stages 3 to 7. Replacing the first double space until none is
 // left turns every run of spaces into one space. Removing the first space
 // before a line break until none is left removes every run of spaces that
@@ -329,10 +323,9 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edg
                     --write;
                 read = end;
             } else {
-                // A run inside a line lays it out in columns, unless it is
-                // the two spaces some people type after a sentence.
-                if (gaps != nullptr && end - e >= 2 && end < n && write > 0 &&
-                    !(end - e == 2 && IsSentenceSpace(s[write - 1])))
+                // A run of three or more inside a line lays it out in
+                // columns (two often follow a sentence's end).
+                if (gaps != nullptr && end - e >= 3 && end < n && write > 0)
                     gaps->push_back(write);
                 if (collapseSpaces) {
                     s[write++] = u' ';

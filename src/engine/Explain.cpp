@@ -49,6 +49,12 @@ std::u16string ReasonTag(Reason reason, std::size_t width)
     case Reason::Code:
         words = u"kept: code";
         break;
+    case Reason::Comment:
+        words = u"kept: comment";
+        break;
+    case Reason::Indented:
+        words = u"kept: indented with a tab";
+        break;
     case Reason::QuotedLine:
     case Reason::ScanQuotedLine:
         words = u"kept: quoted line";

@@ -129,9 +129,12 @@ std::size_t QuoteScan::Scan(std::u16string_view input, bool final, std::u16strin
                 return n;
             }
             if (m > 0) {
-                if (n - read < m && !final)
+                // The unit after a marker shows whether it is one: ">=" is
+                // an operator, not a quote.
+                if (n - read <= m && !final)
                     return read;
-                if (n - read >= m && IsOccurrence(s + read)) {
+                if (n - read >= m && IsOccurrence(s + read) &&
+                    (n - read == m || s[read + m] != u'=')) {
                     read += m;
                     markers_ = Deeper(markers_);
                     continue;

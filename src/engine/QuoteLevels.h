@@ -31,9 +31,9 @@ inline constexpr std::size_t kLongestCiteWord = 10;
 
 // Stage 1 with each line's quote level. Takes the text as it arrives, in parts
 // of any size. The Remove text (the marker) is counted in each line's opening
-// run of spaces and markers. With quoteMarkersOnly the markers there go, and so
-// do the prefixes above (the spaces stay for the later stages); without it the
-// scan only counts, and Remover takes the markers out as before.
+// run of spaces and markers (but for one right before "=", as in ">="). With quoteMarkersOnly the
+// markers there go, and so do the prefixes above (the spaces stay for the later stages); without it
+// the scan only counts, and Remover takes the markers out as before.
 class QuoteScan
 {
   public:

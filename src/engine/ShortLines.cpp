@@ -24,24 +24,44 @@ bool IsTagUnit(char16_t c)
     return IsCapital(c) || (c >= u'a' && c <= u'z') || IsDigit(c) || c == u'-';
 }
 
+bool IsAsciiPunctuation(char16_t c)
+{
+    return (c >= u'!' && c <= u'/') || (c >= u':' && c <= u'@') || (c >= u'[' && c <= u'`') ||
+           (c >= u'{' && c <= u'~');
+}
+
 // Whether a line whose first word is w[0, n) begins a line of its own: a list
-// item ("-", "*", "+", "•", "1.", "2)", "a)"), a table or a rule ("|...",
-// "=..."), or a tag such as "Signed-off-by:", "Cc:" or "Subject:".
+// item (a bullet of one mark such as "-", "*", "!" or "•", "1.", "2)", "a)",
+// "b."), a table or a rule ("|...", "=..."), or a tag such as
+// "Signed-off-by:", "Cc:" or "Subject:".
 bool StartsItem(const char16_t *w, std::size_t n)
 {
     if (n == 0)
         return false;
     const char16_t first = w[0];
-    if (n == 1 && (first == u'-' || first == u'+' || first == u'*' || first == u'\u2022'))
+    if (n == 1 && (IsAsciiPunctuation(first) || first == u'\u2022'))
         return true;
     if (first == u'|' || first == u'=')
         return true;
     const char16_t last = w[n - 1];
     if (n >= 2 && n <= 4 && (last == u'.' || last == u')') && std::all_of(w, w + n - 1, IsDigit))
         return true;
-    if (n == 2 && first >= u'a' && first <= u'z' && last == u')')
+    if (n == 2 && first >= u'a' && first <= u'z' && (last == u')' || last == u'.'))
         return true;
     return n >= 2 && IsCapital(first) && last == u':' && std::all_of(w + 1, w + n - 1, IsTagUnit);
+}
+
+// A comment of code or a script: a first word of "#" or ";" alone or
+// repeated, of two or more "/", or a "#!" line.
+bool StartsComment(const char16_t *w, std::size_t n)
+{
+    if (n == 0)
+        return false;
+    const char16_t first = w[0];
+    if ((first == u'#' || first == u';' || (first == u'/' && n >= 2)) &&
+        std::all_of(w, w + n, [first](char16_t c) { return c == first; }))
+        return true;
+    return n >= 2 && first == u'#' && w[1] == u'!';
 }
 
 bool IsRuleUnit(char16_t c)
@@ -58,8 +78,7 @@ bool IsCodeEnd(char16_t c)
 
 bool IsFull(std::size_t width, std::size_t length, std::size_t nextWord)
 {
-    return width != kNoWrapWidth && length + 1 + std::min(nextWord, kLongestFittingWord) > width &&
-           2 * length <= 3 * width;
+    return width != kNoWrapWidth && length + 1 + nextWord > width && 2 * length <= 3 * width;
 }
 
 std::uint16_t WidthField(std::size_t width)
@@ -105,10 +124,14 @@ LineRecord LineWalker::EndLine(std::deque<Level> &levels)
         l.level = levels.front();
         levels.pop_front();
     }
-    if (word_.size() <= kLongestItemWord)
-        l.item = StartsItem(word_.data(), word_.size());
-    else
+    if (word_.size() <= kLongestItemWord) {
+        l.comment = StartsComment(word_.data(), word_.size());
+        l.item = !l.comment && StartsItem(word_.data(), word_.size());
+    } else {
+        l.comment = word_[0] == u'#' && word_[1] == u'!';
         l.item = word_[0] == u'|' || word_[0] == u'=';
+    }
+    l.indented = l.first == u'\t';
     l.rule = sameUnits_ && l.length >= 3 && IsRuleUnit(l.first);
     if (l.Long())
         l.columns = false;
@@ -126,8 +149,8 @@ LineRecord LineWalker::EndLine(std::deque<Level> &levels)
 bool IsOpenBreak(const LineRecord &a, const LineRecord &b, bool inBlock)
 {
     return a.length > 0 && b.length > 0 && !inBlock && !b.opensBlock && !b.item &&
-           a.level == b.level && !a.columns && !b.columns && !a.rule && !b.rule &&
-           !IsCodeEnd(a.last) && b.first != u'>';
+           a.level == b.level && !a.columns && !b.columns && !a.rule && !b.rule && !a.comment &&
+           !b.comment && !a.indented && !b.indented && !IsCodeEnd(a.last) && b.first != u'>';
 }
 
 bool BlockTracker::Next(const LineRecord &line)
@@ -266,9 +289,10 @@ void BreakDecider::Finish()
     DecideReady();
 }
 
-// A paragraph shows a margin of its own when its lines but the last (of the
-// window) all reach two thirds of the longest of them: wrapped by hand, or by
-// a program at a width of its own.
+// A paragraph shows a margin of its own when most of its lines but the last
+// (of the window) reach two thirds of the longest of them: wrapped by hand, or
+// by a program at a width of its own. A greeting or a short line between
+// them keeps its breaks; the lines that reach the margin are joined.
 void BreakDecider::Settle(Paragraph &p)
 {
     p.settled = true;
@@ -287,10 +311,12 @@ void BreakDecider::Settle(Paragraph &p)
     }
     if (longest < kNarrowestOwnMargin)
         return;
+    std::size_t close = 0;
     for (std::size_t i = 0; i < body; ++i)
-        if (3 * At(p.first + i).record.length < 2 * longest)
-            return;
-    p.margin = longest;
+        if (3 * At(p.first + i).record.length >= 2 * longest)
+            ++close;
+    if (close >= 2 && 2 * close >= body)
+        p.margin = longest;
 }
 
 // A fragment of a quoted line: a reply's wrapper pushed the end of a quoted
@@ -308,8 +334,8 @@ bool BreakDecider::IsFragment(std::size_t i) const
     const LineRecord &f = line.record;
     const LineRecord &a = after.record;
     if (b.length == 0 || f.length == 0 || a.length == 0 || b.level != a.level ||
-        f.level >= b.level || before.inBlock || line.inBlock || f.item || f.rule || f.columns ||
-        a.opensBlock || IsCapital(f.first))
+        f.level >= b.level || before.inBlock || line.inBlock || f.item || f.rule || f.comment ||
+        f.indented || f.columns || a.opensBlock || IsCapital(f.first))
         return false;
     const std::size_t width = rules_.WidthOf(b.level);
     return IsFull(width, b.length, f.firstWord) && 3 * f.length <= width;
@@ -341,6 +367,10 @@ Decision BreakDecider::Decide(std::size_t index) const
         return {Reason::OwnLine, 0};
     if (a.rule || b.rule)
         return {Reason::RuleLine, 0};
+    if (a.comment || b.comment)
+        return {Reason::Comment, 0};
+    if (a.indented || b.indented)
+        return {Reason::Indented, 0};
     if (a.columns || b.columns)
         return {Reason::Columns, 0};
     if (IsCodeEnd(a.last))

@@ -36,13 +36,12 @@ inline constexpr std::size_t kNoWrapWidth = std::size_t(-1);
 inline constexpr std::size_t kLevelsWithOwnWidth = 16;
 // The lines of a paragraph that show whether it has a margin of its own.
 inline constexpr std::size_t kParagraphWindow = 64;
-// A paragraph's own margin: its longest line is at least this long and at
-// most kWidestOwnMargin (or the level's width, when wider), and each of its
-// lines but the last reaches two thirds of it.
+// A paragraph's own margin: its longest line but the last is at least this
+// long and at most kWidestOwnMargin (or the level's width, when wider), and
+// at least half of its lines but the last, two or more, reach two thirds of
+// it.
 inline constexpr std::size_t kNarrowestOwnMargin = 40;
 inline constexpr std::size_t kWidestOwnMargin = 100;
-// A first word longer than this does not alone make the line before full.
-inline constexpr std::size_t kLongestFittingWord = 20;
 // A line longer than this was never wrapped, and the breaks on both sides of
 // it stay. Its record is made as soon as it is seen to be that long, with
 // length and first word held at one unit more, no last unit and no columns,
@@ -58,9 +57,11 @@ struct LineRecord {
     char16_t first = 0;        // first unit, 0 when empty
     char16_t last = 0;         // last unit, 0 when empty
     Level level = 0;           // quote level
-    bool columns = false;      // laid out in columns: an inner run of spaces
+    bool columns = false;      // laid out in columns: an inner run of three spaces or more
     bool item = false;         // begins a line of its own (list item, table, tag)
     bool rule = false;         // a rule: a run of one punctuation mark
+    bool comment = false;      // a comment of code or a script ("#", ";;", "//", "#!")
+    bool indented = false;     // indented with a tab
     bool opensBlock = false;   // a signature ("--") or a patch ("diff ", "@@ ")
     bool Long() const { return length > kLongestLine; }
 };

@@ -210,7 +210,8 @@ class TextFilter::Pieces
     //   Keep Blank Lines nor Keep Short Lines, the joins then leave every line
     //   break after its second and before its last to go (or become a space
     //   that goes with it), so four line breaks give what more give;
-    // - with Remove Double Spaces, a run of spaces alone gives what two give.
+    // - with Remove Double Spaces, a run of spaces alone gives what two give
+    //   (three, when runs of three mark columns).
     // Each squeeze looks only at what came since the last one, from the start
     // of a stretch that the end of pending_ may have cut short (or a CR there
     // that may begin a line break).
@@ -223,6 +224,8 @@ class TextFilter::Pieces
         };
         std::size_t read = squeezeFrom_;
         std::size_t write = squeezeFrom_;
+        // Two spaces give what more give, but for columns, which take three.
+        const std::size_t keptSpaces = gaps_ ? 3 : 2;
         if (first_ && read == 0 && !decided_)
             while (isBreak(read))
                 read += 2;
@@ -260,10 +263,10 @@ class TextFilter::Pieces
                     s[write++] = CR;
                     s[write++] = LF;
                 }
-            } else if (squeezeSpaces_ && breaks == 0 && spaces > 2) {
+            } else if (squeezeSpaces_ && breaks == 0 && spaces > keptSpaces) {
                 changed = std::min(changed, write);
-                s[write++] = u' ';
-                s[write++] = u' ';
+                for (std::size_t k = 0; k < keptSpaces; ++k)
+                    s[write++] = u' ';
             } else {
                 engine::MoveUnits(s + write, s + begin, read - begin);
                 write += read - begin;

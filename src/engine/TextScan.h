@@ -384,8 +384,8 @@ inline constexpr PieceEdges kWholeText{};
 // Cleanse stage 2 (when collapseSpaces) and stages 3 to 7: runs of spaces,
 // leading line breaks and spaces, spaces at line edges, trailing line breaks
 // and spaces. Returns whether the text holds a "#" (a possible token). gaps:
-// when given, the place in the result of each run of spaces that stood inside
-// a line (two or more spaces, but for two after a sentence's end) is added.
+// when given, the place in the result of each run of three or more spaces
+// that stood inside a line is added.
 bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edges,
                 std::vector<std::size_t> *gaps = nullptr);
 

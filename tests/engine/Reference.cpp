@@ -204,7 +204,8 @@ std::vector<Opening> OpenLines(const Text &text, const Text &marker, bool caseSe
     for (;;) {
         Opening o;
         for (;;) {
-            if (!marker.empty() && MatchesAt(text, i, marker, caseSensitive)) {
+            if (!marker.empty() && MatchesAt(text, i, marker, caseSensitive) &&
+                !MatchesAt(text, i + marker.size(), u"=", true)) {
                 i += marker.size();
                 o.markers = std::min(o.markers + 1, 255);
             } else if (i < text.size() && text[i] == u' ') {
@@ -272,9 +273,8 @@ std::vector<int> LevelsAndRemoval(Text &text, const Text &marker, bool caseSensi
     return levels;
 }
 
-// Whether a line (after stage 1) holds a run of two or more spaces between
-// two other units: laid out in columns. Two spaces after ". ? ! : ) \" '" are
-// a sentence's end.
+// Whether a line (after stage 1) holds a run of three or more spaces between
+// two other units: laid out in columns.
 bool HasColumns(const Text &line)
 {
     for (std::size_t i = 1; i < line.size(); ++i) {
@@ -283,9 +283,7 @@ bool HasColumns(const Text &line)
         std::size_t end = i;
         while (end < line.size() && line[end] == u' ')
             ++end;
-        const char16_t before = line[i - 1];
-        const bool sentence = end - i == 2 && Text(u".?!:)\"'").find(before) != Text::npos;
-        if (end - i >= 2 && end < line.size() && !sentence)
+        if (end - i >= 3 && end < line.size())
             return true;
     }
     return false;
@@ -313,16 +311,16 @@ bool BeginsItem(const Text &word)
         return true;
     if (word.size() > 64)
         return false;
-    for (const char16_t *bullet : {u"-", u"+", u"*", u"\u2022"})
-        if (word == bullet)
-            return true;
+    const Text punctuation = u"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~\u2022";
+    if (word.size() == 1 && punctuation.find(word[0]) != Text::npos)
+        return true;
     const std::size_t n = word.size();
     bool digits = true;
     for (std::size_t i = 0; i + 1 < n; ++i)
         digits = digits && IsAsciiDigit(word[i]);
     if (n >= 2 && n <= 4 && digits && (word.back() == u'.' || word.back() == u')'))
         return true;
-    if (n == 2 && word[0] >= u'a' && word[0] <= u'z' && word[1] == u')')
+    if (n == 2 && word[0] >= u'a' && word[0] <= u'z' && (word[1] == u')' || word[1] == u'.'))
         return true;
     if (n < 2 || word[0] < u'A' || word[0] > u'Z' || word.back() != u':')
         return false;
@@ -332,6 +330,24 @@ bool BeginsItem(const Text &word)
             return false;
     }
     return true;
+}
+
+// A comment of code or a script: "#" or ";" alone or repeated, two or more
+// "/", or a "#!" line. Words longer than 64 only by "#!".
+bool BeginsComment(const Text &word)
+{
+    if (word.empty())
+        return false;
+    if (StartsWith(word, u"#!"))
+        return true;
+    if (word.size() > 64)
+        return false;
+    for (const char16_t *mark : {u"#", u";", u"/"}) {
+        const bool repeated = word.find_first_not_of(mark) == Text::npos;
+        if (repeated && (mark[0] != u'/' || word.size() >= 2))
+            return true;
+    }
+    return false;
 }
 
 // A line as Keep Short Lines reads it. A line longer than 1500 is read by its
@@ -345,6 +361,8 @@ struct MailLine {
     bool columns = false;
     bool item = false;
     bool rule = false;
+    bool comment = false;
+    bool indented = false;
     bool opens = false;
     bool isLong = false;
     bool inBlock = false;
@@ -361,7 +379,9 @@ MailLine ReadLine(const Text &whole, int level, bool columns)
     l.last = line.empty() ? 0 : line.back();
     l.level = level;
     l.columns = columns && !l.isLong;
-    l.item = BeginsItem(FirstWord(whole));
+    l.comment = BeginsComment(FirstWord(whole));
+    l.item = !l.comment && BeginsItem(FirstWord(whole));
+    l.indented = l.first == u'\t';
     l.rule = line.size() >= 3 && Text(u"-_=*#~+").find(line[0]) != Text::npos &&
              line.find_first_not_of(line[0]) == Text::npos;
     l.opens = line == u"--" || StartsWith(line, u"diff ") || StartsWith(line, u"@@ ");
@@ -386,8 +406,9 @@ bool IsOpen(const std::vector<MailLine> &lines, std::size_t i)
     const MailLine &a = lines[i];
     const MailLine &b = lines[i + 1];
     return a.length > 0 && b.length > 0 && !a.inBlock && !b.opens && !b.item &&
-           a.level == b.level && !a.columns && !b.columns && !a.rule && !b.rule &&
-           !IsCodeEnd(a.last) && b.first != u'>' && !b.isLong;
+           a.level == b.level && !a.columns && !b.columns && !a.rule && !b.rule && !a.comment &&
+           !b.comment && !a.indented && !b.indented && !IsCodeEnd(a.last) && b.first != u'>' &&
+           !b.isLong;
 }
 
 // A width from 60 to 1000 explains an open break when the line before it fits
@@ -426,8 +447,7 @@ std::size_t WrapWidth(const std::vector<MailLine> &lines, int level, bool alone)
 
 bool Full(std::size_t width, const MailLine &a, const MailLine &b)
 {
-    return width != kNoWidth && a.length + 1 + std::min<std::size_t>(b.word, 20) > width &&
-           2 * a.length <= 3 * width;
+    return width != kNoWidth && a.length + 1 + b.word > width && 2 * a.length <= 3 * width;
 }
 
 enum class Verdict { None, Keep, Join };
@@ -491,10 +511,11 @@ std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> s
             if (k < i + body)
                 longest = std::max(longest, lines[k].length);
         }
-        bool close = true;
+        std::size_t close = 0;
         for (std::size_t k = i; k < i + body; ++k)
-            close = close && 3 * lines[k].length >= 2 * longest;
-        const bool hasMargin = prose && !tooLong && body >= 2 && longest >= 40 && close;
+            close += 3 * lines[k].length >= 2 * longest ? 1 : 0;
+        const bool hasMargin =
+            prose && !tooLong && body >= 2 && longest >= 40 && close >= 2 && 2 * close >= body;
         for (std::size_t k = i; k < end; ++k) {
             paragraph[k] = i;
             margin[k] = hasMargin ? longest : 0;
@@ -510,8 +531,8 @@ std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> s
         const MailLine &f = lines[i];
         const MailLine &a = lines[i + 1];
         if (b.length == 0 || f.length == 0 || a.length == 0 || b.level != a.level ||
-            f.level >= b.level || b.inBlock || f.inBlock || f.item || f.rule || f.columns ||
-            a.opens || IsCapital(f.first))
+            f.level >= b.level || b.inBlock || f.inBlock || f.item || f.rule || f.comment ||
+            f.indented || f.columns || a.opens || IsCapital(f.first))
             return false;
         const std::size_t w = widthOf(b.level);
         return Full(w, b, f) && 3 * f.length <= w;
@@ -526,8 +547,9 @@ std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> s
             v = Verdict::Keep;
         else if (fragment(i) || fragment(i + 1))
             v = Verdict::Join;
-        else if (a.level != b.level || b.item || a.rule || b.rule || a.columns || b.columns ||
-                 IsCodeEnd(a.last) || b.first == u'>')
+        else if (a.level != b.level || b.item || a.rule || b.rule || a.comment || b.comment ||
+                 a.indented || b.indented || a.columns || b.columns || IsCodeEnd(a.last) ||
+                 b.first == u'>')
             v = Verdict::Keep;
         else if (sentence && a.last == u':' && IsCapital(b.first))
             v = Verdict::Keep;
