@@ -522,7 +522,8 @@ DecideRules SurveyText(std::u16string_view input, const CleanseOptions &options)
     surveyed.KeepShortLines = true;
     surveyed.ReplaceEnabled = false;
     const MailText mail = ThroughStage7(input, surveyed);
-    return SurveyWhole(mail.text, mail.levels, mail.gaps, true);
+    return SurveyWhole(mail.text, mail.levels, mail.gaps, true,
+                       options.RemoveEnabled && !options.RemoveCharacter.empty());
 }
 
 std::u16string CleanseWhole(std::u16string_view input, const CleanseOptions &options,
@@ -536,9 +537,11 @@ std::u16string CleanseWhole(std::u16string_view input, const CleanseOptions &opt
     // The wrap widths are the text's as stages 1 to 7 leave it; a replacement
     // may move line breaks, so the reflow then sees no quote levels or columns.
     std::vector<PlacedDecision> decisions;
+    const bool quotesRemoved = options.RemoveEnabled && !options.RemoveCharacter.empty();
     DecideRules rules;
+    rules.quotesRemoved = quotesRemoved;
     if (NeedsDecisions(options) && options.KeepShortLines)
-        rules = SurveyWhole(text, levels, gaps, true);
+        rules = SurveyWhole(text, levels, gaps, true, quotesRemoved);
     if (options.ReplaceEnabled) {
         Replace(text, options.ReplaceCharacter, options.WithCharacter, options.CaseSensitive,
                 maxLength);

@@ -132,7 +132,7 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
         const bool decidedJoin = pair && Joins(decided);
         const bool sentenceEnd = c != 0 && IsSentenceEnd(s[c - 1]) && !decidedJoin;
         const bool textEnd = pair && after <= 2;
-        const bool quoted = pair && second == u'>';
+        const bool quoted = pair && second == u'>' && !decidedJoin;
         // With trim, a space that would stand just before a line break is
         // not written.
         const bool breakAhead = trim && (pair ? second : next) == CR && ahead(pair ? 2 : 1) == LF;

@@ -111,8 +111,13 @@ void LineWalker::Extend(const char16_t *s, std::size_t n, bool gap)
     }
     if (head_.size() < 5)
         head_.append(s, std::min(n, 5 - head_.size()));
-    for (std::size_t i = 0; sameUnits_ && i < n; ++i)
-        sameUnits_ = s[i] == line_.first;
+    // A tab after the line's text lays it out in columns.
+    for (std::size_t t = FindUnit(s, n, 0, u'\t'); !line_.columns && t < n;
+         t = FindUnit(s, n, t + 1, u'\t')) {
+        const char16_t before = t > 0 ? s[t - 1] : line_.length > 0 ? lastUnit_ : u'\t';
+        line_.columns = before != u'\t';
+    }
+    lastUnit_ = s[n - 1];
     line_.columns = line_.columns || gap;
     line_.length += n;
 }
@@ -132,7 +137,8 @@ LineRecord LineWalker::EndLine(std::deque<Level> &levels)
         l.item = word_[0] == u'|' || word_[0] == u'=';
     }
     l.indented = l.first == u'\t';
-    l.rule = sameUnits_ && l.length >= 3 && IsRuleUnit(l.first);
+    l.rule = word_.size() >= 3 && IsRuleUnit(word_[0]) &&
+             word_.find_first_not_of(word_[0]) == std::u16string::npos;
     if (l.Long())
         l.columns = false;
     const std::u16string_view head = head_;
@@ -140,7 +146,6 @@ LineRecord LineWalker::EndLine(std::deque<Level> &levels)
                    head.substr(0, 3) == u"@@ ";
     line_ = LineRecord();
     inWord_ = true;
-    sameUnits_ = true;
     word_.clear();
     head_.clear();
     return l;
@@ -150,7 +155,7 @@ bool IsOpenBreak(const LineRecord &a, const LineRecord &b, bool inBlock)
 {
     return a.length > 0 && b.length > 0 && !inBlock && !b.opensBlock && !b.item &&
            a.level == b.level && !a.columns && !b.columns && !a.rule && !b.rule && !a.comment &&
-           !b.comment && !a.indented && !b.indented && !IsCodeEnd(a.last) && b.first != u'>';
+           !b.comment && !a.indented && !b.indented && !IsCodeEnd(a.last);
 }
 
 bool BlockTracker::Next(const LineRecord &line)
@@ -219,10 +224,11 @@ void WrapSurveys::Take(const LineRecord &line)
     lastInBlock_ = inBlock;
 }
 
-DecideRules WrapSurveys::Rules(bool keepShortLines) const
+DecideRules WrapSurveys::Rules(bool keepShortLines, bool quotesRemoved) const
 {
     DecideRules rules;
     rules.keepShortLines = keepShortLines;
+    rules.quotesRemoved = quotesRemoved;
     rules.textWidth = text_.Width();
     for (std::size_t i = 0; i < levels_.size(); ++i)
         rules.levelWidths[i] = levels_[i].Width(false);
@@ -375,14 +381,16 @@ Decision BreakDecider::Decide(std::size_t index) const
         return {Reason::Columns, 0};
     if (IsCodeEnd(a.last))
         return {Reason::Code, 0};
-    if (b.first == u'>')
+    if (b.first == u'>' && !rules_.quotesRemoved)
         return {Reason::QuotedLine, 0};
     const bool full = IsFull(width, a.length, b.firstWord);
     const std::uint16_t w = WidthField(width);
     if (IsSentenceEnd(a.last)) {
         if (a.last == u':' && IsCapital(b.first))
             return {Reason::ColonBeforeCapital, 0};
-        return full ? Decision{Reason::Full, w} : Decision{Reason::SentenceEndNotFull, w};
+        const bool wrapped =
+            IsFull(width, a.length, std::min(b.firstWord, kLongestWordAfterSentence));
+        return wrapped ? Decision{Reason::Full, w} : Decision{Reason::SentenceEndNotFull, w};
     }
     if (full)
         return {Reason::Full, w};
@@ -443,7 +451,8 @@ void BreakDecider::DecideReady()
 }
 
 DecideRules SurveyWhole(std::u16string_view text, std::deque<Level> levels,
-                        const std::vector<std::size_t> &gaps, bool keepShortLines)
+                        const std::vector<std::size_t> &gaps, bool keepShortLines,
+                        bool quotesRemoved)
 {
     WrapSurveys surveys;
     LineWalker walker;
@@ -454,7 +463,7 @@ DecideRules SurveyWhole(std::u16string_view text, std::deque<Level> levels,
     LineRecord last;
     if (walker.Finish(levels, last))
         surveys.Take(last);
-    return surveys.Rules(keepShortLines);
+    return surveys.Rules(keepShortLines, quotesRemoved);
 }
 
 void DecideWhole(std::u16string_view text, std::deque<Level> levels,

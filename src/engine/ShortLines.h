@@ -47,6 +47,9 @@ inline constexpr std::size_t kWidestOwnMargin = 100;
 // length and first word held at one unit more, no last unit and no columns,
 // so that the line need not be held to its end.
 inline constexpr std::size_t kLongestLine = 1500;
+// After a sentence's end a line break is natural: a first word longer than
+// this (a web address) does not alone make such a line full.
+inline constexpr std::size_t kLongestWordAfterSentence = 20;
 // The first words longer than this are not read for list items and tags.
 inline constexpr std::size_t kLongestItemWord = 64;
 
@@ -57,9 +60,9 @@ struct LineRecord {
     char16_t first = 0;        // first unit, 0 when empty
     char16_t last = 0;         // last unit, 0 when empty
     Level level = 0;           // quote level
-    bool columns = false;      // laid out in columns: an inner run of three spaces or more
+    bool columns = false;      // in columns: three spaces or more, or a tab, after its text
     bool item = false;         // begins a line of its own (list item, table, tag)
-    bool rule = false;         // a rule: a run of one punctuation mark
+    bool rule = false;         // a rule or a banner: a first word of one mark, three or more
     bool comment = false;      // a comment of code or a script ("#", ";;", "//", "#!")
     bool indented = false;     // indented with a tab
     bool opensBlock = false;   // a signature ("--") or a patch ("diff ", "@@ ")
@@ -69,6 +72,9 @@ struct LineRecord {
 // What decides: the options, and the widths found by the survey.
 struct DecideRules {
     bool keepShortLines = false; // else only quote levels decide
+    // The Remove text takes the quote markers out: a ">" still at the start of
+    // a line does not quote it (">=").
+    bool quotesRemoved = false;
     std::size_t textWidth = kNoWrapWidth;
     std::array<std::size_t, kLevelsWithOwnWidth + 1> levelWidths{};
     std::size_t WidthOf(Level level) const;
@@ -134,9 +140,9 @@ class LineWalker
     LineRecord EndLine(std::deque<Level> &levels);
     LineRecord line_;
     bool inWord_ = true;    // the first word is still being read
-    bool sameUnits_ = true; // every unit so far is the line's first
     std::u16string word_;   // the first word, up to one unit past kLongestItemWord
     std::u16string head_;   // the line's first five units
+    char16_t lastUnit_ = 0; // the last unit read
     bool given_ = false;    // the line being read was given as long
 };
 
@@ -185,7 +191,7 @@ class WrapSurveys
 {
   public:
     void Take(const LineRecord &line);
-    DecideRules Rules(bool keepShortLines) const;
+    DecideRules Rules(bool keepShortLines, bool quotesRemoved) const;
 
   private:
     bool haveLine_ = false;
@@ -242,7 +248,8 @@ class BreakDecider
 // A whole text as the reflow gets it: the widths of its survey, and the
 // decisions for its line breaks (those that decide anything).
 DecideRules SurveyWhole(std::u16string_view text, std::deque<Level> levels,
-                        const std::vector<std::size_t> &gaps, bool keepShortLines);
+                        const std::vector<std::size_t> &gaps, bool keepShortLines,
+                        bool quotesRemoved);
 void DecideWhole(std::u16string_view text, std::deque<Level> levels,
                  const std::vector<std::size_t> &gaps, const DecideRules &rules,
                  std::vector<PlacedDecision> &decisions);

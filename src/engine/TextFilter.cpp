@@ -420,6 +420,7 @@ TextFilter::TextFilter(const FilterSpec &spec, Sink sink, std::size_t pieceUnits
     : sink_(std::move(sink)), command_(spec.command)
 {
     const CleanseOptions &o = spec.cleanse;
+    quotesRemoved_ = o.RemoveEnabled && !o.RemoveCharacter.empty();
     needsSurvey_ =
         command_ == FilterCommand::Cleanse && o.Reflow && o.KeepShortLines && !o.ReplaceEnabled;
     pieces_ = std::make_unique<Pieces>(spec, sink_, pieceUnits);
@@ -428,7 +429,9 @@ TextFilter::TextFilter(const FilterSpec &spec, Sink sink, std::size_t pieceUnits
         survey_ = std::make_unique<Pieces>(spec, sink_, pieceUnits, wrapSurvey_.get());
     } else if (command_ == FilterCommand::Cleanse) {
         // Quote levels alone need no widths.
-        pieces_->SetRules(engine::DecideRules{});
+        engine::DecideRules levelsOnly;
+        levelsOnly.quotesRemoved = quotesRemoved_;
+        pieces_->SetRules(levelsOnly);
     }
 }
 
@@ -460,7 +463,7 @@ void TextFilter::EndSurvey()
     } else {
         if (surveyTrim_.started)
             survey_->Finish();
-        pieces_->SetRules(wrapSurvey_->Rules(true));
+        pieces_->SetRules(wrapSurvey_->Rules(true, quotesRemoved_));
     }
     survey_.reset();
     wrapSurvey_.reset();

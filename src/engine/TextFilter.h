@@ -89,6 +89,7 @@ class TextFilter
     Sink sink_;
     FilterCommand command_;
     bool needsSurvey_ = false;
+    bool quotesRemoved_ = false; // the Remove text takes quote markers out
     bool surveyed_ = false;
     bool pushed_ = false;
     Trim trim_;

@@ -378,12 +378,18 @@ MailLine ReadLine(const Text &whole, int level, bool columns)
     l.first = line.empty() ? 0 : line.front();
     l.last = line.empty() ? 0 : line.back();
     l.level = level;
-    l.columns = columns && !l.isLong;
+    // Columns: runs of spaces (before stage 2), or a tab after the text.
+    bool tab = false;
+    for (std::size_t i = 1; i < line.size(); ++i)
+        tab = tab || (line[i] == u'\t' && line[i - 1] != u'\t');
+    l.columns = (columns || tab) && !l.isLong;
     l.comment = BeginsComment(FirstWord(whole));
     l.item = !l.comment && BeginsItem(FirstWord(whole));
     l.indented = l.first == u'\t';
-    l.rule = line.size() >= 3 && Text(u"-_=*#~+").find(line[0]) != Text::npos &&
-             line.find_first_not_of(line[0]) == Text::npos;
+    // A rule or a banner: a first word (its first 65 units) of one mark.
+    const Text word = FirstWord(whole).substr(0, 65);
+    l.rule = word.size() >= 3 && Text(u"-_=*#~+").find(word[0]) != Text::npos &&
+             word.find_first_not_of(word[0]) == Text::npos;
     l.opens = line == u"--" || StartsWith(line, u"diff ") || StartsWith(line, u"@@ ");
     return l;
 }
@@ -407,8 +413,7 @@ bool IsOpen(const std::vector<MailLine> &lines, std::size_t i)
     const MailLine &b = lines[i + 1];
     return a.length > 0 && b.length > 0 && !a.inBlock && !b.opens && !b.item &&
            a.level == b.level && !a.columns && !b.columns && !a.rule && !b.rule && !a.comment &&
-           !b.comment && !a.indented && !b.indented && !IsCodeEnd(a.last) && b.first != u'>' &&
-           !b.isLong;
+           !b.comment && !a.indented && !b.indented && !IsCodeEnd(a.last) && !b.isLong;
 }
 
 // A width from 60 to 1000 explains an open break when the line before it fits
@@ -467,7 +472,7 @@ void MarkBlocks(std::vector<MailLine> &lines)
 // The decisions of the mail options for the break after each line; the
 // widths come from the lines surveyed (before a replacement).
 std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> surveyed,
-                            bool keepShortLines)
+                            bool keepShortLines, bool quotesRemoved)
 {
     MarkBlocks(lines);
     MarkBlocks(surveyed);
@@ -549,11 +554,16 @@ std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> s
             v = Verdict::Join;
         else if (a.level != b.level || b.item || a.rule || b.rule || a.comment || b.comment ||
                  a.indented || b.indented || a.columns || b.columns || IsCodeEnd(a.last) ||
-                 b.first == u'>')
+                 (b.first == u'>' && !quotesRemoved))
             v = Verdict::Keep;
         else if (sentence && a.last == u':' && IsCapital(b.first))
             v = Verdict::Keep;
-        else if (Full(width, a, b))
+        else if (sentence) {
+            // A word of more than 20 after it does not alone make it full.
+            MailLine capped = b;
+            capped.word = std::min<std::size_t>(b.word, 20);
+            v = Full(width, a, capped) ? Verdict::Join : Verdict::Keep;
+        } else if (Full(width, a, b))
             v = Verdict::Join;
         else if (!sentence && paragraph[i] == paragraph[i + 1] && margin[i] != 0 &&
                  3 * a.length >= 2 * margin[i])
@@ -668,7 +678,7 @@ std::u16string CleanseTextWithin(std::u16string_view input, const CleanseOptions
         const std::vector<Text> texts = Lines(text);
         if (decided)
             verdicts = Decide(options.ReplaceEnabled ? ReadLines(text, {}, {}) : surveyed, surveyed,
-                              options.KeepShortLines);
+                              options.KeepShortLines, removing);
         else
             verdicts.assign(texts.size(), Verdict::None);
         // Keep Blank Lines: neither break next to an empty line is joined.
@@ -729,7 +739,7 @@ Text JoinKeeping(Text t, const std::vector<Verdict> &marks)
                 continue;
             if (at(p + 2) == u' ')
                 t = t.substr(0, p - 1) + t.substr(p + 1);
-            else if (at(p + 2) == u'>')
+            else if (at(p + 2) == u'>' && mark != Verdict::Join)
                 continue;
             else
                 t = t.substr(0, p - 1) + u" " + t.substr(p + 1);
