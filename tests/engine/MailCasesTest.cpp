@@ -112,6 +112,25 @@ const std::u16string kTideArrow = u"The tide tables for next week are attached, 
                                   u"harbour times are in the second table, with the weekend on a "
                                   u"separate page for once";
 
+// The cases of real mail's classes of errors (docs/smart-cleansing.md).
+const std::u16string kReleased = u"The release was tagged on Monday and the packages went out to "
+                                 u"the mirrors.";
+const std::u16string kSecondRun = u"Then the second test run failed on two of the build "
+                                  u"machines for no reason that we could see.";
+const std::u16string kNightly = u"We moved the nightly builds to the new machines last week, and "
+                                u"since then the cache has been cold after every restart, which "
+                                u"makes the first build of the day slow.";
+const std::u16string kSettings = u"I will look at the cache settings tomorrow and send you the "
+                                 u"numbers from the old machines so that we can compare them "
+                                 u"with the new ones before we decide anything about the move.";
+const std::u16string kRebuilt = u"The cache is rebuilt on every start, which takes a minute or "
+                                u"more on the old machines in the lab";
+const std::u16string kTables = u"The tide tables for next week are attached, and the harbour "
+                               u"times are in the second table.";
+const std::u16string kRule(72, u'-');
+const std::u16string kCode = u"The fix is one line in the loop that fills the cache on each "
+                             u"start-up; for (i = 0; i < n; i++) { cache[i] = fill(i);";
+
 const MailCase kMailCases[] = {
     // Lines after the removal: 54, 33, 68, 63, 0, 69, 69, 8, 15 units (the
     // arrow's line 70 with its ">"). Open breaks and the widths that explain
@@ -348,6 +367,143 @@ const MailCase kMailCases[] = {
      Lines({u"Please send the signed form to:", u"", u"Example Org", u"Accounts", u"12 Long Street",
             u"Springfield 12345"}),
      kNone, kNone},
+
+    // A full line that ends a sentence (74, 74 and 18 units): [74, 78] twice,
+    // W = 74. Keep Short Lines joins after the period too.
+    {"SentenceEndOnAFullLine",
+     Lines({u"The release was tagged on Monday and the packages went out to the mirrors.",
+            u"Then the second test run failed on two of the build machines for no reason",
+            u"that we could see."}),
+     Lines({kReleased, kSecondRun}), Lines({kReleased, kSecondRun}), Lines({kReleased, kSecondRun}),
+     kReleased + u" " + kSecondRun, kReleased + u" " + kSecondRun, 74, 74},
+
+    // A quote wrapped at 56 (52, 56, 53) in a reply wrapped at 72. Level 0:
+    // [72, 75], [72, 78], W = 72; level 1 has one break that explains a width
+    // ([60, 64]) and takes the text's, 72. The quote's own margin is 56: both
+    // its lines reach two thirds of it and are joined. "Thanks," stays.
+    {"QuoteNarrowerThanTheReply",
+     Lines({u"Anna wrote:", u"> We moved the nightly builds to the new machines last",
+            u"> week, and since then the cache has been cold after every",
+            u"> restart, which makes the first build of the day slow.",
+            u"I will look at the cache settings tomorrow and send you the numbers from",
+            u"the old machines so that we can compare them with the new ones before we",
+            u"decide anything about the move.", u"", u"Thanks,", u"Bob"}),
+     Lines({u"Anna wrote:", kNightly, kSettings, u"", u"Thanks, Bob"}),
+     Lines({u"Anna wrote:", kNightly, kSettings, u"", u"Thanks, Bob"}),
+     Lines({u"Anna wrote:", kNightly, kSettings, u"", u"Thanks, Bob"}),
+     Lines({u"Anna wrote:", kNightly, kSettings, u"", u"Thanks,", u"Bob"}),
+     Lines({u"Anna wrote:", kNightly, kSettings, u"", u"Thanks,", u"Bob"}), 72, 72},
+
+    // The reply's wrapper pushed "finish." (7) off a quoted line of 67 and
+    // lost its marker: 67 + 1 + 7 > 72 (one break, [72, 75]), and the
+    // fragment is short and goes on with the sentence. Quote levels alone
+    // keep it apart; Keep Short Lines joins it on both sides.
+    {"FragmentOfARewrappedQuote",
+     Lines({u"Bob wrote:",
+            u"> The cache is rebuilt on every start, which takes a minute or more on the",
+            u"> old machines in the lab, and nobody likes to wait so long for it to", u"finish.",
+            u"> That is why I moved the check to the end of the start-up sequence.", u"",
+            u"Right, I will test it."}),
+     Lines({u"Bob wrote:", kRebuilt + u", and nobody likes to wait so long for it to finish.",
+            u"That is why I moved the check to the end of the start-up sequence.", u"",
+            u"Right, I will test it."}),
+     Lines({u"Bob wrote:", kRebuilt + u", and nobody likes to wait so long for it to", u"finish.",
+            u"That is why I moved the check to the end of the start-up sequence.", u"",
+            u"Right, I will test it."}),
+     Lines({u"Bob wrote:", kRebuilt + u", and nobody likes to wait so long for it to finish.",
+            u"That is why I moved the check to the end of the start-up sequence.", u"",
+            u"Right, I will test it."}),
+     Lines({u"Bob wrote:",
+            kRebuilt + u", and nobody likes to wait so long for it to finish. That is why I "
+                       u"moved the check to the end of the start-up sequence.",
+            u"", u"Right, I will test it."}),
+     Lines({u"Bob wrote:",
+            kRebuilt + u", and nobody likes to wait so long for it to finish. That is why I "
+                       u"moved the check to the end of the start-up sequence.",
+            u"", u"Right, I will test it."}),
+     72, 72},
+
+    // A quote in a column of "| ": Quote Markers Only takes the bars (two
+    // lines in a row, no further "|") as markers. Without it each "|" line
+    // begins a line of its own, and no break explains a width; with it the
+    // quote's break explains [65, 68].
+    {"BarQuoting",
+     Lines({u"Sam wrote:", u"| The tide tables for next week are attached, and the harbour times",
+            u"| are in the second table.", u"Thanks, that helps."}),
+     Lines({u"Sam wrote:",
+            u"| The tide tables for next week are attached, and the harbour times | are in the "
+            u"second table.",
+            u"Thanks, that helps."}),
+     Lines({u"Sam wrote:", kTables, u"Thanks, that helps."}),
+     Lines({u"Sam wrote:",
+            u"| The tide tables for next week are attached, and the harbour times | are in the "
+            u"second table.",
+            u"Thanks, that helps."}),
+     Lines({u"Sam wrote:", u"| The tide tables for next week are attached, and the harbour times",
+            u"| are in the second table.", u"Thanks, that helps."}),
+     Lines({u"Sam wrote:", kTables, u"Thanks, that helps."}), kNone, 65},
+
+    // Supercite's "Ann>" on two lines in a row quotes them under Quote
+    // Markers Only. Otherwise the ">" goes wherever it is: "Ann The ... times"
+    // (69) + "Ann" explains [69, 72].
+    {"SupercitePrefix",
+     Lines({u"Ann> The tide tables for next week are attached, and the harbour times",
+            u"Ann> are in the second table.", u"Thanks, that helps."}),
+     Lines({u"Ann The tide tables for next week are attached, and the harbour times Ann are "
+            u"in the second table.",
+            u"Thanks, that helps."}),
+     Lines({kTables, u"Thanks, that helps."}),
+     Lines({u"Ann The tide tables for next week are attached, and the harbour times Ann are "
+            u"in the second table.",
+            u"Thanks, that helps."}),
+     Lines({u"Ann The tide tables for next week are attached, and the harbour times Ann are "
+            u"in the second table.",
+            u"Thanks, that helps."}),
+     Lines({kTables, u"Thanks, that helps."}), 69, 65},
+
+    // A rule of 72 dashes after a colon, a table in columns (runs of 9 and 5
+    // spaces), and code ending in ";", "{" and "}": no break is open, so no
+    // width; each keeps its line. (The last line, one unit long, always keeps
+    // the break before it.)
+    {"RuleColumnsAndCode",
+     Lines({u"The numbers from this morning, before and after the change to the cache:", kRule,
+            u"t-poppler.trace         12.9     9.7", u"t-firefox.trace         33.2    32.9", u"",
+            u"The fix is one line in the loop that fills the cache on each start-up;",
+            u"for (i = 0; i < n; i++) {", u"cache[i] = fill(i);", u"}"}),
+     Lines({u"The numbers from this morning, before and after the change to the cache:",
+            kRule + u" t-poppler.trace 12.9 9.7 t-firefox.trace 33.2 32.9 " + kCode, u"}"}),
+     Lines({u"The numbers from this morning, before and after the change to the cache:",
+            kRule + u" t-poppler.trace 12.9 9.7 t-firefox.trace 33.2 32.9 " + kCode, u"}"}),
+     Lines({u"The numbers from this morning, before and after the change to the cache:",
+            kRule + u" t-poppler.trace 12.9 9.7 t-firefox.trace 33.2 32.9", u"", kCode, u"}"}),
+     Lines({u"The numbers from this morning, before and after the change to the cache:", kRule,
+            u"t-poppler.trace 12.9 9.7", u"t-firefox.trace 33.2 32.9", u"",
+            u"The fix is one line in the loop that fills the cache on each start-up;",
+            u"for (i = 0; i < n; i++) {", u"cache[i] = fill(i);", u"}"}),
+     Lines({u"The numbers from this morning, before and after the change to the cache:", kRule,
+            u"t-poppler.trace 12.9 9.7", u"t-firefox.trace 33.2 32.9", u"",
+            u"The fix is one line in the loop that fills the cache on each start-up;",
+            u"for (i = 0; i < n; i++) {", u"cache[i] = fill(i);", u"}"}),
+     kNone, kNone},
+
+    // A quoted paragraph directly followed by the reply: the levels keep it
+    // apart. [72, 75] and [73, 79]: two at 73, one at 72.
+    {"QuotedParagraphThenReply",
+     Lines({u"> The cache is rebuilt on every start, which takes a minute or more on the",
+            u"> old machines in the lab",
+            u"I see the same on mine, and it gets worse after every update of the build",
+            u"tools."}),
+     kRebuilt + u" I see the same on mine, and it gets worse after every update of the build "
+                u"tools.",
+     Lines({kRebuilt,
+            u"I see the same on mine, and it gets worse after every update of the build tools."}),
+     kRebuilt + u" I see the same on mine, and it gets worse after every update of the build "
+                u"tools.",
+     Lines({kRebuilt,
+            u"I see the same on mine, and it gets worse after every update of the build tools."}),
+     Lines({kRebuilt,
+            u"I see the same on mine, and it gets worse after every update of the build tools."}),
+     72, 72},
 };
 
 class MailCases : public testing::TestWithParam<MailCase>
@@ -393,6 +549,26 @@ TEST_P(MailCases, StreamedInPieces)
         filter.Finish();
         EXPECT_TEXT_EQ(streamed, c.smart) << "pieces of " << pieceUnits;
     }
+}
+
+// Explained, each line break of the fragment case carries the rule that
+// decided it, and the tags are all that is added.
+TEST(MailCasesExplained, TagsNameTheRules)
+{
+    FilterSpec spec;
+    spec.cleanse = With(kSmart);
+    spec.explain = true;
+    const MailCase &c = kMailCases[std::size(kMailCases) - 5];
+    ASSERT_STREQ(c.name, "FragmentOfARewrappedQuote");
+    EXPECT_TEXT_EQ(
+        FilterWhole(c.mail, spec),
+        u"Bob wrote:\u23ce[kept: quote level changes]\r\n"
+        u"The cache is rebuilt on every start, which takes a minute or more on the"
+        u"\u23ce[joined: full at W=72] old machines in the lab, and nobody likes to wait so long "
+        u"for it to\u23ce[joined: fragment of a rewrapped quote] finish."
+        u"\u23ce[joined: fragment of a rewrapped quote] That is why I moved the check to the end "
+        u"of the start-up sequence.\u23ce[kept: blank line]\r\n\u23ce[kept: blank line]\r\n"
+        u"Right, I will test it.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Mail, MailCases, testing::ValuesIn(kMailCases),
