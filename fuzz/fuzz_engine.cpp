@@ -66,6 +66,7 @@ constexpr std::u16string_view kAlphabet[] = {
     u"É",     u"ß",     u"\u1E9E",   u"\u01C5",     u"\u017F",     u"\u212A", u"\u0130", u"\u0131",
     u"σ",     u"Σ",     u"ς",        u"\U00010400", u"\U00010428", u"\xD801", u"\xDC00", u"\u00A0",
     u"-",     u"> > ",  u"\r\n\r\n", u".\r\n\r\n",  u"?\r\n",      u"\r\n>",  u"\r\n ",  u"word",
+    u"| ",    u"|",     u"Ann> ",    u"   ",        u"{",          u";",      u"-----",  u">=",
 };
 
 class Reader
@@ -316,6 +317,20 @@ Case decode(const std::uint8_t *data, std::size_t size)
     return c;
 }
 
+// An explained text without its tags ("\u23ce[...]").
+std::u16string untagged(std::u16string_view text)
+{
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\u23ce' && i + 1 < text.size() && text[i + 1] == u'[') {
+            i = text.find(u']', i);
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 // TextFilter on the text pushed in parts, against FilterWhole.
 void checkStreamed(const Case &c, const FilterSpec &spec, const std::string &name)
 {
@@ -365,6 +380,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     spec.cleanse = c.options;
     spec.cleanse.ReplaceEnabled = false;
     checkStreamed(c, spec, "Cleanse");
+    // Explained: the plain result once the tags are out, and the same tags streamed.
+    spec.explain = true;
+    // (A text may hold such tags of its own: they go from both sides.)
+    FilterSpec plain = spec;
+    plain.explain = false;
+    check(c, "Cleanse explained, without its tags", untagged(FilterWhole(t, plain)),
+          untagged(FilterWhole(t, spec)));
+    checkStreamed(c, spec, "Cleanse explained");
+    spec.explain = false;
     spec.command = FilterCommand::Paragraphs;
     spec.blankLines = c.blankLines;
     spec.indent = c.indent;

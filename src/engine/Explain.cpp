@@ -105,7 +105,7 @@ void AppendExplained(std::u16string_view result, const std::vector<BreakNote> &n
     std::size_t from = 0;
     // The notes come from the last line break to the first.
     for (auto note = notes.rbegin(); note != notes.rend(); ++note) {
-        const std::size_t at = std::min(note->out, result.size());
+        const std::size_t at = std::clamp(note->out, from, result.size());
         out.append(result.substr(from, at - from));
         out += ReasonTag(note->reason, note->width);
         from = at;

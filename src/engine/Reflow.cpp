@@ -30,6 +30,16 @@ void RestoreParagraphEnds(char16_t *s, std::size_t length)
     }
 }
 
+// The joins noted at `from` (the last ones noted) now meet at `to`: the space
+// they made was taken by the line break before them.
+void MoveNotes(std::vector<BreakNote> *record, std::size_t from, std::size_t to)
+{
+    if (record == nullptr)
+        return;
+    for (auto note = record->rbegin(); note != record->rend() && note->out == from; ++note)
+        note->out = to;
+}
+
 } // namespace
 
 // The scan visits the text from its end. A join only changes the text at and
@@ -102,8 +112,11 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
             if (kind >= 0) {
                 // The LF after the CR is the token's end, or, with trim, the
                 // space after it, which goes with the token's line breaks.
-                if (trim && write + 1 < n && s[write + 1] == u' ')
+                if (trim && write + 1 < n && s[write + 1] == u' ') {
+                    // A join's space: the lines it joined meet after the token.
+                    MoveNotes(record, write + 1, write + 2);
                     ++write;
+                }
                 write -= kTokenLength - 1;
                 s[write] = u'#';
                 s[write + 1] = u'~';
@@ -142,8 +155,7 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
                 // (a join's space: the lines it joined meet after the break).
                 s[write + 1] = LF;
                 s[write] = CR;
-                if (record != nullptr && !record->empty() && record->back().out == write + 1)
-                    record->back().out = write + 2;
+                MoveNotes(record, write + 1, write + 2);
             } else {
                 s[--write] = CR;
             }

@@ -57,10 +57,12 @@ class TextFilter::Pieces
             decided_ = !wholeText_ && engine::NeedsDecisions(o);
             gaps_ = o.KeepShortLines;
             squeeze_ = !wholeText_ && survey_ == nullptr;
-            // A squeeze never takes line breaks away while lines are counted.
-            squeezeBreaks_ = o.Reflow && !o.KeepBlankLines && !o.KeepShortLines && !decided_;
-            squeezeSpaces_ = o.RemoveDoubleSpaces;
             explain_ = spec_.explain && o.Reflow;
+            // A squeeze never takes line breaks away while lines are counted,
+            // or while each one is to be tagged.
+            squeezeBreaks_ =
+                o.Reflow && !o.KeepBlankLines && !o.KeepShortLines && !decided_ && !explain_;
+            squeezeSpaces_ = o.RemoveDoubleSpaces;
         }
         lookahead_ = spec_.command == FilterCommand::Case ? 1 : 2;
         // A piece and what is fed after it before the next cut, in room made
