@@ -23,12 +23,15 @@ Level Deeper(Level level)
 
 QuoteScan::QuoteScan(std::u16string_view marker, bool caseSensitive, bool quoteMarkersOnly)
     : marker_(marker), caseSensitive_(caseSensitive), removing_(quoteMarkersOnly),
-      prefixes_(quoteMarkersOnly && !marker.empty())
+      prefixes_(quoteMarkersOnly && !marker.empty()),
+      single_(marker.size() == 1 && (caseSensitive || casefold::IsFoldUnique(marker[0])))
 {
 }
 
 bool QuoteScan::IsOccurrence(const char16_t *s) const
 {
+    if (single_)
+        return s[0] == marker_[0];
     const std::u16string_view window(s, marker_.size());
     return caseSensitive_ ? window == marker_ : casefold::CaseBlindEqual(window, marker_);
 }
@@ -49,6 +52,8 @@ std::size_t QuoteScan::PrefixAt(const char16_t *s, std::size_t n, std::size_t at
     };
     if (at >= n)
         return final ? 0 : npos;
+    if (s[at] != u'|' && !IsAsciiLetter(s[at]))
+        return 0;
     if (s[at] == u'|') {
         const int e = endsPrefix(at + 1);
         return e < 0 ? npos : e > 0 ? 1 : 0;

@@ -75,6 +75,7 @@ class QuoteScan
     bool caseSensitive_;
     bool removing_;
     bool prefixes_;
+    bool single_; // one unit, compared exactly
     State state_ = State::Opening;
     Level markers_ = 0; // of the line being read
     // Lines held back, oldest first (at most two: one whose neighbour after

@@ -107,10 +107,15 @@ void LineWalker::Extend(const char16_t *s, std::size_t n, bool gap)
         const std::size_t word = std::min(space, n);
         inWord_ = space >= n;
         line_.firstWord += word;
-        word_.append(s, std::min(word, kLongestItemWord + 1 - word_.size()));
+        const std::size_t kept = std::min(word, word_.size() - wordLength_);
+        std::copy(s, s + kept, word_.data() + wordLength_);
+        wordLength_ += kept;
     }
-    if (head_.size() < 5)
-        head_.append(s, std::min(n, 5 - head_.size()));
+    if (headLength_ < head_.size()) {
+        const std::size_t kept = std::min(n, head_.size() - headLength_);
+        std::copy(s, s + kept, head_.data() + headLength_);
+        headLength_ += kept;
+    }
     // A tab after the line's text lays it out in columns.
     for (std::size_t t = FindUnit(s, n, 0, u'\t'); !line_.columns && t < n;
          t = FindUnit(s, n, t + 1, u'\t')) {
@@ -129,25 +134,33 @@ LineRecord LineWalker::EndLine(std::deque<Level> &levels)
         l.level = levels.front();
         levels.pop_front();
     }
-    if (word_.size() <= kLongestItemWord) {
-        l.comment = StartsComment(word_.data(), word_.size());
-        l.item = !l.comment && StartsItem(word_.data(), word_.size());
+    const char16_t *w = word_.data();
+    const std::size_t n = wordLength_;
+    if (n > 0 && w[0] >= u'a' && w[0] <= u'z') {
+        // Most lines: of the marks below, only "a)" and "b." begin with a
+        // small letter.
+        l.item = n == 2 && (w[1] == u')' || w[1] == u'.');
+    } else if (n <= kLongestItemWord) {
+        l.comment = StartsComment(w, n);
+        l.item = !l.comment && StartsItem(w, n);
+        l.rule = n >= 3 && IsRuleUnit(w[0]) && std::all_of(w, w + n, [w](char16_t c) {
+                     return c == w[0];
+                 });
     } else {
-        l.comment = word_[0] == u'#' && word_[1] == u'!';
-        l.item = word_[0] == u'|' || word_[0] == u'=';
+        l.comment = w[0] == u'#' && w[1] == u'!';
+        l.item = w[0] == u'|' || w[0] == u'=';
+        l.rule = IsRuleUnit(w[0]) && std::all_of(w, w + n, [w](char16_t c) { return c == w[0]; });
     }
     l.indented = l.first == u'\t';
-    l.rule = word_.size() >= 3 && IsRuleUnit(word_[0]) &&
-             word_.find_first_not_of(word_[0]) == std::u16string::npos;
     if (l.Long())
         l.columns = false;
-    const std::u16string_view head = head_;
-    l.opensBlock = (l.length == 2 && head == u"--") || head.substr(0, 5) == u"diff " ||
+    const std::u16string_view head(head_.data(), headLength_);
+    l.opensBlock = (l.length == 2 && head == u"--") || head == u"diff " ||
                    head.substr(0, 3) == u"@@ ";
     line_ = LineRecord();
     inWord_ = true;
-    word_.clear();
-    head_.clear();
+    wordLength_ = 0;
+    headLength_ = 0;
     return l;
 }
 
@@ -254,7 +267,7 @@ void BreakDecider::Push(const LineRecord &record)
     }
     if (continues) {
         Paragraph &p = paragraphs_.back();
-        line.paragraph = p.first;
+        line.paragraph = paragraphBase_ + paragraphs_.size() - 1;
         if (!p.settled) {
             ++p.lines;
             lines_.push_back(line);
@@ -271,7 +284,7 @@ void BreakDecider::Push(const LineRecord &record)
         Paragraph p;
         p.first = pushed_;
         p.lines = 1;
-        line.paragraph = pushed_;
+        line.paragraph = paragraphBase_ + paragraphs_.size();
         lines_.push_back(line);
         paragraphs_.push_back(p);
         // Quote levels alone need no look-ahead; a paragraph whose first line
@@ -282,6 +295,8 @@ void BreakDecider::Push(const LineRecord &record)
             Settle(paragraphs_.back());
     }
     ++pushed_;
+    if (pushed_ >= 3)
+        lines_[pushed_ - 2 - base_].fragment = IsFragment(pushed_ - 2);
     DecideReady();
 }
 
@@ -365,7 +380,7 @@ Decision BreakDecider::Decide(std::size_t index) const
     if (a.Long() || b.Long())
         return {Reason::LongLine, 0};
     const std::size_t width = rules_.WidthOf(a.level);
-    if (IsFragment(index) || IsFragment(index + 1))
+    if (lineA.fragment || lineB.fragment)
         return {Reason::Fragment, WidthField(rules_.WidthOf(std::max(a.level, b.level)))};
     if (a.level != b.level)
         return {Reason::QuoteLevel, 0};
@@ -395,7 +410,7 @@ Decision BreakDecider::Decide(std::size_t index) const
     if (full)
         return {Reason::Full, w};
     if (lineA.paragraph == lineB.paragraph) {
-        const std::size_t margin = paragraphs_[ParagraphAt(lineA.paragraph)].margin;
+        const std::size_t margin = ParagraphOf(lineA).margin;
         if (margin != 0 && 3 * a.length >= 2 * margin)
             return {Reason::OwnMargin, WidthField(margin)};
     }
@@ -412,21 +427,6 @@ std::size_t BreakDecider::WidestMargin(Level level) const
     return width == kNoWrapWidth ? kWidestOwnMargin : std::max(kWidestOwnMargin, width);
 }
 
-std::size_t BreakDecider::ParagraphAt(std::size_t first) const
-{
-    // Paragraphs are kept in order of their first lines.
-    std::size_t lo = 0;
-    std::size_t hi = paragraphs_.size();
-    while (hi - lo > 1) {
-        const std::size_t mid = (lo + hi) / 2;
-        if (paragraphs_[mid].first <= first)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return lo;
-}
-
 void BreakDecider::DecideReady()
 {
     while (next_ + 1 < pushed_) {
@@ -436,7 +436,7 @@ void BreakDecider::DecideReady()
             break;
         const Line &a = At(next_);
         const Line &b = At(next_ + 1);
-        if (a.paragraph == b.paragraph && !paragraphs_[ParagraphAt(a.paragraph)].settled)
+        if (a.paragraph == b.paragraph && !ParagraphOf(a).settled)
             break;
         decided.push_back(Decide(next_));
         ++next_;
@@ -446,8 +446,10 @@ void BreakDecider::DecideReady()
         lines_.pop_front();
         ++base_;
     }
-    while (paragraphs_.size() > 1 && paragraphs_[1].first <= base_)
+    while (paragraphs_.size() > 1 && paragraphs_[1].first <= base_) {
         paragraphs_.pop_front();
+        ++paragraphBase_;
+    }
 }
 
 DecideRules SurveyWhole(std::u16string_view text, std::deque<Level> levels,

@@ -140,8 +140,12 @@ class LineWalker
     LineRecord EndLine(std::deque<Level> &levels);
     LineRecord line_;
     bool inWord_ = true;    // the first word is still being read
-    std::u16string word_;   // the first word, up to one unit past kLongestItemWord
-    std::u16string head_;   // the line's first five units
+    // The first word, up to one unit past kLongestItemWord, and the line's
+    // first five units.
+    std::array<char16_t, kLongestItemWord + 1> word_{};
+    std::size_t wordLength_ = 0;
+    std::array<char16_t, 5> head_{};
+    std::size_t headLength_ = 0;
     char16_t lastUnit_ = 0; // the last unit read
     bool given_ = false;    // the line being read was given as long
 };
@@ -218,7 +222,8 @@ class BreakDecider
     struct Line {
         LineRecord record;
         bool inBlock = false;
-        std::size_t paragraph = 0; // the index of its paragraph's first line
+        bool fragment = false;     // known once the line after it has come
+        std::size_t paragraph = 0; // its paragraph's number, from the text's first
     };
     struct Paragraph {
         std::size_t first = 0;
@@ -230,7 +235,10 @@ class BreakDecider
     void DecideReady();
     Decision Decide(std::size_t a) const;
     bool IsFragment(std::size_t i) const;
-    std::size_t ParagraphAt(std::size_t first) const;
+    const Paragraph &ParagraphOf(const Line &line) const
+    {
+        return paragraphs_[line.paragraph - paragraphBase_];
+    }
     std::size_t WidestMargin(Level level) const;
     const Line &At(std::size_t index) const { return lines_[index - base_]; }
     void Settle(Paragraph &p);
@@ -243,6 +251,7 @@ class BreakDecider
     bool finished_ = false;
     BlockTracker blocks_;
     std::deque<Paragraph> paragraphs_;
+    std::size_t paragraphBase_ = 0; // the number of paragraphs_.front()
 };
 
 // A whole text as the reflow gets it: the widths of its survey, and the
