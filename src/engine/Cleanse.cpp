@@ -489,16 +489,15 @@ MailText ThroughStage7(std::u16string_view input, const CleanseOptions &options)
             // The levels are read off the markers before they go.
             QuoteScan scan(options.RemoveCharacter, options.CaseSensitive,
                            options.QuoteMarkersOnly);
-            std::vector<Level> found;
             if (options.QuoteMarkersOnly) {
-                scan.Scan(input, true, text, found);
+                scan.Scan(input, true, text, mail.levels);
             } else {
                 Remover(options.RemoveCharacter, options.CaseSensitive).Remove(input, true, text);
                 std::u16string none;
-                scan.Scan(input, true, none, found);
+                scan.Scan(input, true, none, mail.levels);
             }
-            if (NeedsLevels(options))
-                mail.levels.assign(found.begin(), found.end());
+            if (!NeedsLevels(options))
+                mail.levels.Clear();
         } else {
             Remover(options.RemoveCharacter, options.CaseSensitive).Remove(input, true, text);
         }
@@ -507,9 +506,8 @@ MailText ThroughStage7(std::u16string_view input, const CleanseOptions &options)
     }
     // Columns are seen in the runs of spaces that stage 2 closes.
     const bool findGaps = options.Reflow && options.KeepShortLines && !options.ReplaceEnabled;
-    std::deque<Level> &levels = mail.levels;
-    levels.erase(levels.begin(),
-                 levels.begin() + std::ptrdiff_t(std::min(LeadingLineBreaks(text), levels.size())));
+    LevelQueue &levels = mail.levels;
+    levels.Drop(LeadingLineBreaks(text));
     mail.mayHoldTokens =
         TidySpaces(text, options.RemoveDoubleSpaces, kWholeText, findGaps ? &mail.gaps : nullptr);
     return mail;
@@ -531,7 +529,7 @@ std::u16string CleanseWhole(std::u16string_view input, const CleanseOptions &opt
 {
     MailText mail = ThroughStage7(input, options);
     std::u16string &text = mail.text;
-    std::deque<Level> &levels = mail.levels;
+    LevelQueue &levels = mail.levels;
     std::vector<std::size_t> &gaps = mail.gaps;
     bool mayHoldTokens = mail.mayHoldTokens;
     // The wrap widths are the text's as stages 1 to 7 leave it; a replacement
@@ -546,7 +544,7 @@ std::u16string CleanseWhole(std::u16string_view input, const CleanseOptions &opt
         Replace(text, options.ReplaceCharacter, options.WithCharacter, options.CaseSensitive,
                 maxLength);
         mayHoldTokens = true;
-        levels.clear();
+        levels.Clear();
         gaps.clear();
     }
     if (NeedsDecisions(options))

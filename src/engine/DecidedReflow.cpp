@@ -17,7 +17,7 @@ DecidedReflow::DecidedReflow(const CleanseOptions &options, const DecideRules &r
 }
 
 void DecidedReflow::Take(std::u16string_view piece, const std::vector<std::size_t> &gaps,
-                         std::deque<Level> &levels)
+                         LevelQueue &levels)
 {
     const std::size_t offset = text_.size();
     text_.append(piece);
@@ -48,7 +48,7 @@ void DecidedReflow::Take(std::u16string_view piece, const std::vector<std::size_
     }
 }
 
-void DecidedReflow::Finish(std::deque<Level> &levels)
+void DecidedReflow::Finish(LevelQueue &levels)
 {
     LineRecord last;
     if (walker_.Finish(levels, last))

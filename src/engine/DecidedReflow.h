@@ -31,9 +31,8 @@ class DecidedReflow
 
     // The next piece, its gaps (TidySpaces) and the levels of the lines that
     // end in it, taken from the front.
-    void Take(std::u16string_view piece, const std::vector<std::size_t> &gaps,
-              std::deque<Level> &levels);
-    void Finish(std::deque<Level> &levels);
+    void Take(std::u16string_view piece, const std::vector<std::size_t> &gaps, LevelQueue &levels);
+    void Finish(LevelQueue &levels);
 
   private:
     void Decided();

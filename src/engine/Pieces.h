@@ -38,7 +38,7 @@ std::size_t ReflowPiece(std::u16string &text, const CleanseOptions &options,
 // the runs of spaces that stood inside lines (with Keep Short Lines).
 struct MailText {
     std::u16string text;
-    std::deque<Level> levels;
+    LevelQueue levels;
     std::vector<std::size_t> gaps;
     bool mayHoldTokens = false;
 };

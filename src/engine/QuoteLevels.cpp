@@ -73,7 +73,7 @@ std::size_t QuoteScan::PrefixAt(const char16_t *s, std::size_t n, std::size_t at
 
 // The oldest held line is written out: without its prefix when it continues
 // a column of the same prefix from the line before or into the line after.
-void QuoteScan::SettleOldest(bool nextSame, std::u16string &out, std::vector<Level> &levels)
+void QuoteScan::SettleOldest(bool nextSame, std::u16string &out, LevelQueue &levels)
 {
     const Held line = held_.front();
     const std::size_t end = held_.size() > 1 ? held_[1].start : hold_.size();
@@ -89,7 +89,7 @@ void QuoteScan::SettleOldest(bool nextSame, std::u16string &out, std::vector<Lev
     }
     beforeCandidate_ = line.candidate && line.ended;
     beforePrefix_.assign(prefix);
-    levels.push_back(quoted ? Deeper(line.markers) : line.markers);
+    levels.Push(quoted ? Deeper(line.markers) : line.markers);
     hold_.erase(0, end);
     held_.erase(held_.begin());
     for (Held &h : held_) {
@@ -100,7 +100,7 @@ void QuoteScan::SettleOldest(bool nextSame, std::u16string &out, std::vector<Lev
 
 // The line being read turned out not prefixed: the line before it (held) and
 // it are written out, and the rest of it goes straight on.
-void QuoteScan::SettleAll(std::u16string &out, std::vector<Level> &levels)
+void QuoteScan::SettleAll(std::u16string &out, LevelQueue &levels)
 {
     while (!held_.empty()) {
         bool nextSame = false;
@@ -116,7 +116,7 @@ void QuoteScan::SettleAll(std::u16string &out, std::vector<Level> &levels)
 }
 
 std::size_t QuoteScan::Scan(std::u16string_view input, bool final, std::u16string &out,
-                            std::vector<Level> &levels)
+                            LevelQueue &levels)
 {
     const char16_t *s = input.data();
     const std::size_t n = input.size();
@@ -130,7 +130,7 @@ std::size_t QuoteScan::Scan(std::u16string_view input, bool final, std::u16strin
                     return n;
                 // The text ends in a line's opening.
                 SettleAll(out, levels);
-                levels.push_back(markers_);
+                levels.Push(markers_);
                 return n;
             }
             if (m > 0) {
@@ -155,7 +155,7 @@ std::size_t QuoteScan::Scan(std::u16string_view input, bool final, std::u16strin
                 state_ = State::Prefix;
             } else {
                 // A line's level is handed on as soon as it is known.
-                levels.push_back(markers_);
+                levels.Push(markers_);
                 state_ = State::Body;
             }
             continue;
@@ -165,7 +165,7 @@ std::size_t QuoteScan::Scan(std::u16string_view input, bool final, std::u16strin
                 return read;
             if (length == 0) {
                 SettleAll(out, levels);
-                levels.push_back(markers_);
+                levels.Push(markers_);
                 state_ = State::Body;
                 continue;
             }

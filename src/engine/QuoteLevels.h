@@ -6,8 +6,10 @@
 
 #include "TextScan.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,58 @@ namespace engine
 using Level = std::uint8_t;
 // Levels deeper than this count as this one.
 inline constexpr Level kDeepestLevel = 255;
+
+// The quote levels of lines in order, kept as runs of one level: a text of
+// millions of lines at one level takes one entry.
+class LevelQueue
+{
+  public:
+    void Push(Level level)
+    {
+        if (!runs_.empty() && runs_.back().level == level)
+            ++runs_.back().count;
+        else
+            runs_.push_back({level, 1});
+        ++size_;
+    }
+    // The next line's level; 0 when none is left.
+    Level Pop()
+    {
+        if (runs_.empty())
+            return 0;
+        const Level level = runs_.front().level;
+        if (--runs_.front().count == 0)
+            runs_.pop_front();
+        --size_;
+        return level;
+    }
+    // Takes up to count levels from the front.
+    void Drop(std::size_t count)
+    {
+        while (count > 0 && !runs_.empty()) {
+            const std::size_t taken = std::min(count, runs_.front().count);
+            runs_.front().count -= taken;
+            size_ -= taken;
+            count -= taken;
+            if (runs_.front().count == 0)
+                runs_.pop_front();
+        }
+    }
+    std::size_t Size() const { return size_; }
+    void Clear()
+    {
+        runs_.clear();
+        size_ = 0;
+    }
+
+  private:
+    struct Run {
+        Level level;
+        std::size_t count;
+    };
+    std::deque<Run> runs_;
+    std::size_t size_ = 0;
+};
 
 // Prefixes other than the Remove text that quote a line under Quote Markers
 // Only: "|" before a space or the line's end (a column of them, not a table
@@ -46,7 +100,7 @@ class QuoteScan
     // are to be given again with the next call, followed by what came next. The whole input is
     // taken when final.
     std::size_t Scan(std::u16string_view input, bool final, std::u16string &out,
-                     std::vector<Level> &levels);
+                     LevelQueue &levels);
 
   private:
     enum class State : std::uint8_t { Opening, Prefix, Collect, Body };
@@ -67,8 +121,8 @@ class QuoteScan
     // the input ends before it shows.
     std::size_t PrefixAt(const char16_t *s, std::size_t n, std::size_t at, bool final) const;
     // Writes out the oldest held line and its level.
-    void SettleOldest(bool nextSame, std::u16string &out, std::vector<Level> &levels);
-    void SettleAll(std::u16string &out, std::vector<Level> &levels);
+    void SettleOldest(bool nextSame, std::u16string &out, LevelQueue &levels);
+    void SettleAll(std::u16string &out, LevelQueue &levels);
     std::u16string &Sink(std::u16string &out) { return held_.empty() ? out : hold_; }
 
     std::u16string marker_;

@@ -66,8 +66,14 @@ void MoveNotes(std::vector<BreakNote> *record, std::size_t from, std::size_t to)
 // or stands just after a line break being kept (or after a token). No join
 // reads as far as a space taken away after a line break; a space taken away
 // before one would have shown a join that the line after it is not empty.
-std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t> *tokens,
-                                  std::u16string_view following, const JoinRules &rules)
+namespace
+{
+
+// The scan; Noted: with the mail options' decisions or a record of what it
+// does (the plain scan, without them, does none of that work).
+template <bool Noted>
+std::size_t JoinScan(std::u16string &text, std::vector<std::size_t> *tokens,
+                     std::u16string_view following, const JoinRules &rules)
 {
     char16_t *s = text.data();
     const std::size_t n = text.size();
@@ -76,9 +82,9 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
     const bool trim = rules.trimSpacesAtBreaks;
     std::size_t spaceGoneAt = npos; // the line break before which trim took a space
     // The decisions at or before the visited CR, from the last.
-    const std::vector<PlacedDecision> *decisions = rules.decisions;
+    const std::vector<PlacedDecision> *decisions = Noted ? rules.decisions : nullptr;
     std::size_t decision = decisions != nullptr ? decisions->size() : 0;
-    std::vector<BreakNote> *record = rules.record;
+    std::vector<BreakNote> *record = Noted ? rules.record : nullptr;
     while (end > 0) {
         // The units after the CR join the text built at the end, and the
         // first two of that text are what the tests read.
@@ -98,7 +104,7 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
         const std::size_t after = n - write + following.size(); // characters after the CR
         Reason decided = Reason::None;
         std::size_t decidedWidth = 0;
-        if (decisions != nullptr) {
+        if (Noted && decisions != nullptr) {
             while (decision > 0 && (*decisions)[decision - 1].at > c)
                 --decision;
             if (decision > 0 && (*decisions)[decision - 1].at == c) {
@@ -114,7 +120,8 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
                 // space after it, which goes with the token's line breaks.
                 if (trim && write + 1 < n && s[write + 1] == u' ') {
                     // A join's space: the lines it joined meet after the token.
-                    MoveNotes(record, write + 1, write + 2);
+                    if (Noted)
+                        MoveNotes(record, write + 1, write + 2);
                     ++write;
                 }
                 write -= kTokenLength - 1;
@@ -125,7 +132,7 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
                 s[write + 4] = u'#';
                 tokens->push_back(write);
                 end = c - 3;
-                if (record != nullptr) {
+                if (Noted && record != nullptr) {
                     // The token becomes its punctuation and two line breaks.
                     const Reason why = decided == Reason::None ? Reason::ScanParagraphEnd : decided;
                     const auto width = std::uint16_t(decidedWidth);
@@ -136,38 +143,42 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
             }
         }
         const bool pair = after >= 1 && next == LF;
+        const bool decidedJoin = Noted && pair && decided != Reason::None && Joins(decided);
         // A blank line follows when a CR LF follows the pair, with nothing
         // between them, not even a space that the trim took away.
-        const bool blankAfter = second == CR && ahead(2) == LF && write + 1 != spaceGoneAt;
-        const bool blankRuled = pair && rules.keepBlankLines &&
-                                ((c >= 2 && s[c - 1] == LF && s[c - 2] == CR) || blankAfter);
-        const bool decidedKept = pair && decided != Reason::None && !Joins(decided);
-        const bool decidedJoin = pair && Joins(decided);
-        const bool sentenceEnd = c != 0 && IsSentenceEnd(s[c - 1]) && !decidedJoin;
-        const bool textEnd = pair && after <= 2;
-        const bool quoted = pair && second == u'>' && !decidedJoin;
+        const auto blankRuled = [&] {
+            return rules.keepBlankLines &&
+                   ((c >= 2 && s[c - 1] == LF && s[c - 2] == CR) ||
+                    (second == CR && ahead(2) == LF && write + 1 != spaceGoneAt));
+        };
         // With trim, a space that would stand just before a line break is
         // not written.
         const bool breakAhead = trim && (pair ? second : next) == CR && ahead(pair ? 2 : 1) == LF;
-        if (c == 0 || sentenceEnd || blankRuled || decidedKept || textEnd || quoted) {
+        if (c == 0 || (IsSentenceEnd(s[c - 1]) && !decidedJoin) ||
+            (pair && ((Noted && decided != Reason::None && !decidedJoin) || blankRuled() ||
+                      after <= 2 || (second == u'>' && !decidedJoin)))) {
+            Reason why = Reason::None;
+            if (Noted && pair && record != nullptr) {
+                why = decided != Reason::None && !decidedJoin ? decided
+                      : blankRuled()                          ? Reason::BlankLine
+                      : c == 0                                ? Reason::ScanTextStart
+                      : IsSentenceEnd(s[c - 1])               ? Reason::ScanSentenceEnd
+                      : after <= 2                            ? Reason::ScanTextEnd
+                                                              : Reason::ScanQuotedLine;
+            }
             if (pair && trim && second == u' ') {
                 // The line break stays and, with trim, the space after it goes
                 // (a join's space: the lines it joined meet after the break).
                 s[write + 1] = LF;
                 s[write] = CR;
-                MoveNotes(record, write + 1, write + 2);
+                if (Noted)
+                    MoveNotes(record, write + 1, write + 2);
             } else {
                 s[--write] = CR;
             }
-            if (pair && record != nullptr) {
-                const Reason why = decidedKept   ? decided
-                                   : blankRuled  ? Reason::BlankLine
-                                   : c == 0      ? Reason::ScanTextStart
-                                   : sentenceEnd ? Reason::ScanSentenceEnd
-                                   : textEnd     ? Reason::ScanTextEnd
-                                                 : Reason::ScanQuotedLine;
-                record->push_back({c, write, why, std::uint16_t(decidedKept ? decidedWidth : 0)});
-            }
+            if (Noted && why != Reason::None)
+                record->push_back(
+                    {c, write, why, std::uint16_t(why == decided ? decidedWidth : 0)});
         } else if (pair) {
             if (second == u' ') {
                 ++write; // the pair goes; the space joins the lines
@@ -177,7 +188,7 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
             } else {
                 s[write] = u' '; // the pair becomes one space
             }
-            if (record != nullptr)
+            if (Noted && record != nullptr)
                 record->push_back({c, write, decidedJoin ? decided : Reason::ScanJoined,
                                    std::uint16_t(decidedJoin ? decidedWidth : 0)});
         } else if (after <= 1 || (next >= u'A' && next <= u'Z')) {
@@ -189,6 +200,16 @@ std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t>
         } // else the lone CR before a space just goes
     }
     return write;
+}
+
+} // namespace
+
+std::size_t JoinWrappedLinesAtEnd(std::u16string &text, std::vector<std::size_t> *tokens,
+                                  std::u16string_view following, const JoinRules &rules)
+{
+    return rules.decisions != nullptr || rules.record != nullptr
+               ? JoinScan<true>(text, tokens, following, rules)
+               : JoinScan<false>(text, tokens, following, rules);
 }
 
 std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens, std::u16string_view following,

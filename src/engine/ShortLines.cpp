@@ -102,6 +102,34 @@ void LineWalker::Extend(const char16_t *s, std::size_t n, bool gap)
     if (line_.length == 0)
         line_.first = s[0];
     line_.last = s[n - 1];
+    if (headLength_ < head_.size()) {
+        const std::size_t kept = std::min(n, head_.size() - headLength_);
+        std::copy(s, s + kept, head_.data() + headLength_);
+        headLength_ += kept;
+    }
+    line_.columns = line_.columns || gap;
+    if (n <= kShortSegment) {
+        // Most lines are short: one look at each unit.
+        char16_t before = line_.length > 0 ? lastUnit_ : u'\t';
+        for (std::size_t i = 0; i < n; ++i) {
+            const char16_t c = s[i];
+            if (inWord_) {
+                if (c == u' ') {
+                    inWord_ = false;
+                } else {
+                    ++line_.firstWord;
+                    if (wordLength_ < word_.size())
+                        word_[wordLength_++] = c;
+                }
+            }
+            if (c == u'\t' && before != u'\t')
+                line_.columns = true;
+            before = c;
+        }
+        lastUnit_ = s[n - 1];
+        line_.length += n;
+        return;
+    }
     if (inWord_) {
         const std::size_t space = FindUnit(s, n, 0, u' ');
         const std::size_t word = std::min(space, n);
@@ -111,11 +139,6 @@ void LineWalker::Extend(const char16_t *s, std::size_t n, bool gap)
         std::copy(s, s + kept, word_.data() + wordLength_);
         wordLength_ += kept;
     }
-    if (headLength_ < head_.size()) {
-        const std::size_t kept = std::min(n, head_.size() - headLength_);
-        std::copy(s, s + kept, head_.data() + headLength_);
-        headLength_ += kept;
-    }
     // A tab after the line's text lays it out in columns.
     for (std::size_t t = FindUnit(s, n, 0, u'\t'); !line_.columns && t < n;
          t = FindUnit(s, n, t + 1, u'\t')) {
@@ -123,17 +146,13 @@ void LineWalker::Extend(const char16_t *s, std::size_t n, bool gap)
         line_.columns = before != u'\t';
     }
     lastUnit_ = s[n - 1];
-    line_.columns = line_.columns || gap;
     line_.length += n;
 }
 
-LineRecord LineWalker::EndLine(std::deque<Level> &levels)
+LineRecord LineWalker::EndLine(LevelQueue &levels)
 {
     LineRecord l = line_;
-    if (!levels.empty()) {
-        l.level = levels.front();
-        levels.pop_front();
-    }
+    l.level = levels.Pop();
     const char16_t *w = word_.data();
     const std::size_t n = wordLength_;
     if (n > 0 && w[0] >= u'a' && w[0] <= u'z') {
@@ -143,9 +162,8 @@ LineRecord LineWalker::EndLine(std::deque<Level> &levels)
     } else if (n <= kLongestItemWord) {
         l.comment = StartsComment(w, n);
         l.item = !l.comment && StartsItem(w, n);
-        l.rule = n >= 3 && IsRuleUnit(w[0]) && std::all_of(w, w + n, [w](char16_t c) {
-                     return c == w[0];
-                 });
+        l.rule = n >= 3 && IsRuleUnit(w[0]) &&
+                 std::all_of(w, w + n, [w](char16_t c) { return c == w[0]; });
     } else {
         l.comment = w[0] == u'#' && w[1] == u'!';
         l.item = w[0] == u'|' || w[0] == u'=';
@@ -155,8 +173,8 @@ LineRecord LineWalker::EndLine(std::deque<Level> &levels)
     if (l.Long())
         l.columns = false;
     const std::u16string_view head(head_.data(), headLength_);
-    l.opensBlock = (l.length == 2 && head == u"--") || head == u"diff " ||
-                   head.substr(0, 3) == u"@@ ";
+    l.opensBlock =
+        (l.length == 2 && head == u"--") || head == u"diff " || head.substr(0, 3) == u"@@ ";
     line_ = LineRecord();
     inWord_ = true;
     wordLength_ = 0;
@@ -452,7 +470,7 @@ void BreakDecider::DecideReady()
     }
 }
 
-DecideRules SurveyWhole(std::u16string_view text, std::deque<Level> levels,
+DecideRules SurveyWhole(std::u16string_view text, LevelQueue levels,
                         const std::vector<std::size_t> &gaps, bool keepShortLines,
                         bool quotesRemoved)
 {
@@ -468,9 +486,8 @@ DecideRules SurveyWhole(std::u16string_view text, std::deque<Level> levels,
     return surveys.Rules(keepShortLines, quotesRemoved);
 }
 
-void DecideWhole(std::u16string_view text, std::deque<Level> levels,
-                 const std::vector<std::size_t> &gaps, const DecideRules &rules,
-                 std::vector<PlacedDecision> &decisions)
+void DecideWhole(std::u16string_view text, LevelQueue levels, const std::vector<std::size_t> &gaps,
+                 const DecideRules &rules, std::vector<PlacedDecision> &decisions)
 {
     BreakDecider decider(rules);
     std::deque<std::size_t> places; // of the breaks not yet decided

@@ -91,8 +91,8 @@ class LineWalker
     // place of its line break's CR in piece; for a long line, onLine(&record,
     // npos) once it is seen to be long and onLine(nullptr, cr) at its end.
     template <typename OnLine>
-    void Take(std::u16string_view piece, const std::vector<std::size_t> &gaps,
-              std::deque<Level> &levels, OnLine onLine)
+    void Take(std::u16string_view piece, const std::vector<std::size_t> &gaps, LevelQueue &levels,
+              OnLine onLine)
     {
         const char16_t *s = piece.data();
         const std::size_t n = piece.size();
@@ -127,7 +127,7 @@ class LineWalker
         }
     }
     // The text's last line, or nothing when it was given as long.
-    bool Finish(std::deque<Level> &levels, LineRecord &record)
+    bool Finish(LevelQueue &levels, LineRecord &record)
     {
         if (given_)
             return false;
@@ -137,9 +137,10 @@ class LineWalker
 
   private:
     void Extend(const char16_t *s, std::size_t n, bool gap);
-    LineRecord EndLine(std::deque<Level> &levels);
+    static constexpr std::size_t kShortSegment = 48;
+    LineRecord EndLine(LevelQueue &levels);
     LineRecord line_;
-    bool inWord_ = true;    // the first word is still being read
+    bool inWord_ = true; // the first word is still being read
     // The first word, up to one unit past kLongestItemWord, and the line's
     // first five units.
     std::array<char16_t, kLongestItemWord + 1> word_{};
@@ -256,11 +257,10 @@ class BreakDecider
 
 // A whole text as the reflow gets it: the widths of its survey, and the
 // decisions for its line breaks (those that decide anything).
-DecideRules SurveyWhole(std::u16string_view text, std::deque<Level> levels,
+DecideRules SurveyWhole(std::u16string_view text, LevelQueue levels,
                         const std::vector<std::size_t> &gaps, bool keepShortLines,
                         bool quotesRemoved);
-void DecideWhole(std::u16string_view text, std::deque<Level> levels,
-                 const std::vector<std::size_t> &gaps, const DecideRules &rules,
-                 std::vector<PlacedDecision> &decisions);
+void DecideWhole(std::u16string_view text, LevelQueue levels, const std::vector<std::size_t> &gaps,
+                 const DecideRules &rules, std::vector<PlacedDecision> &decisions);
 
 } // namespace engine

@@ -100,7 +100,7 @@ class TextFilter::Pieces
     {
         if (quotes_ && spec_.cleanse.QuoteMarkersOnly)
             Through(units, raw_, [&](std::u16string_view in, bool final) {
-                return quotes_->Scan(in, final, pending_, found_);
+                return quotes_->Scan(in, final, pending_, levelQueue_);
             });
         else if (remover_)
             Through(units, raw_, [&](std::u16string_view in, bool final) {
@@ -111,7 +111,7 @@ class TextFilter::Pieces
         if (quotes_ && !spec_.cleanse.QuoteMarkersOnly)
             Through(units, levelRaw_, [&](std::u16string_view in, bool final) {
                 std::u16string none;
-                return quotes_->Scan(in, final, none, found_);
+                return quotes_->Scan(in, final, none, levelQueue_);
             });
         TakeLevels();
         if (wholeText_)
@@ -146,12 +146,12 @@ class TextFilter::Pieces
             return;
         }
         if (quotes_ && spec_.cleanse.QuoteMarkersOnly)
-            quotes_->Scan(raw_, true, pending_, found_);
+            quotes_->Scan(raw_, true, pending_, levelQueue_);
         else if (remover_)
             remover_->Remove(raw_, true, pending_);
         if (quotes_ && !spec_.cleanse.QuoteMarkersOnly) {
             std::u16string none;
-            quotes_->Scan(levelRaw_, true, none, found_);
+            quotes_->Scan(levelRaw_, true, none, levelQueue_);
         }
         std::u16string().swap(raw_);
         std::u16string().swap(levelRaw_);
@@ -182,9 +182,8 @@ class TextFilter::Pieces
 
     void TakeLevels()
     {
-        if (levels_)
-            levelQueue_.insert(levelQueue_.end(), found_.begin(), found_.end());
-        found_.clear();
+        if (!levels_)
+            levelQueue_.Clear();
     }
 
     // The highest safe cut in pending_, or npos. Places already tried in vain
@@ -319,9 +318,7 @@ class TextFilter::Pieces
             // Stages 2 to 7; the lines that stage 3 takes from the start of
             // the text take their levels with them.
             if (edges.atStart && levels_) {
-                const std::size_t gone =
-                    std::min(engine::LeadingLineBreaks(piece), levelQueue_.size());
-                levelQueue_.erase(levelQueue_.begin(), levelQueue_.begin() + std::ptrdiff_t(gone));
+                levelQueue_.Drop(engine::LeadingLineBreaks(piece));
             }
             gapList_.clear();
             engine::TidySpaces(piece, spec_.cleanse.RemoveDoubleSpaces, edges,
@@ -380,9 +377,8 @@ class TextFilter::Pieces
     bool explain_ = false;
     std::optional<engine::Remover> remover_;
     std::optional<engine::QuoteScan> quotes_; // Quote Markers Only, or the levels
-    std::u16string levelRaw_; // units not yet through the scan that only reads levels
-    std::vector<engine::Level> found_;
-    std::deque<engine::Level> levelQueue_; // of lines not yet read in pieces
+    std::u16string levelRaw_;       // units not yet through the scan that only reads levels
+    engine::LevelQueue levelQueue_; // of lines not yet read in pieces
     std::vector<std::size_t> gapList_;
     engine::LineWalker walker_; // a survey's lines
     std::optional<engine::DecidedReflow> reflow_;

@@ -24,6 +24,14 @@ void PrintTo(const QuoteCase &c, std::ostream *out)
     *out << c.name;
 }
 
+std::vector<engine::Level> Drained(engine::LevelQueue &levels)
+{
+    std::vector<engine::Level> all;
+    while (levels.Size() > 0)
+        all.push_back(levels.Pop());
+    return all;
+}
+
 const std::u16string kLong = u"|" + std::u16string(1001, u'a');
 
 const QuoteCase kQuoteCases[] = {
@@ -55,7 +63,7 @@ TEST_P(QuoteLevels, RemovedWithTheirLevels)
     for (std::size_t part : {c.text.size() + 1, std::size_t(1), std::size_t(3)}) {
         engine::QuoteScan scan(u">", true, true);
         std::u16string out;
-        std::vector<engine::Level> levels;
+        engine::LevelQueue levels;
         std::u16string left;
         for (std::size_t at = 0; at < c.text.size(); at += part) {
             left += c.text.substr(at, part);
@@ -63,7 +71,7 @@ TEST_P(QuoteLevels, RemovedWithTheirLevels)
         }
         scan.Scan(left, true, out, levels);
         EXPECT_EQ(Escape(out), Escape(c.removed)) << "in parts of " << part;
-        EXPECT_EQ(levels, c.levels) << "in parts of " << part;
+        EXPECT_EQ(Drained(levels), c.levels) << "in parts of " << part;
     }
 }
 
@@ -76,10 +84,10 @@ TEST(QuoteLevelsCounted, OpeningMarkersOnly)
 {
     engine::QuoteScan scan(u">", true, false);
     std::u16string out;
-    std::vector<engine::Level> levels;
+    engine::LevelQueue levels;
     scan.Scan(u"> a > b\r\n >> c\r\nd >\r\n| e\r\n| f", true, out, levels);
     EXPECT_EQ(out, u"");
-    EXPECT_EQ(levels, (std::vector<engine::Level>{1, 2, 0, 0, 0}));
+    EXPECT_EQ(Drained(levels), (std::vector<engine::Level>{1, 2, 0, 0, 0}));
 }
 
 } // namespace
