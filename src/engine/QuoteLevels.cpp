@@ -58,11 +58,10 @@ std::size_t QuoteScan::PrefixAt(const char16_t *s, std::size_t n, std::size_t at
         const int e = endsPrefix(at + 1);
         return e < 0 ? npos : e > 0 ? 1 : 0;
     }
-    std::size_t i = at;
-    while (i < n && i - at < kLongestCiteWord && IsAsciiLetter(s[i]))
+    const std::size_t stop = std::min(n, at + kLongestCiteWord);
+    std::size_t i = at + 1;
+    while (i < stop && IsAsciiLetter(s[i]))
         ++i;
-    if (i == at)
-        return 0;
     if (i >= n)
         return final ? 0 : npos;
     if (s[i] != u'>')

@@ -111,21 +111,29 @@ void LineWalker::Extend(const char16_t *s, std::size_t n, bool gap)
     if (n <= kShortSegment) {
         // Most lines are short: one look at each unit.
         char16_t before = line_.length > 0 ? lastUnit_ : u'\t';
+        bool inWord = inWord_;
+        bool columns = line_.columns;
+        std::size_t firstWord = line_.firstWord;
+        std::size_t wordLength = wordLength_;
+        char16_t *word = word_.data();
         for (std::size_t i = 0; i < n; ++i) {
             const char16_t c = s[i];
-            if (inWord_) {
+            if (inWord) {
                 if (c == u' ') {
-                    inWord_ = false;
+                    inWord = false;
                 } else {
-                    ++line_.firstWord;
-                    if (wordLength_ < word_.size())
-                        word_[wordLength_++] = c;
+                    ++firstWord;
+                    if (wordLength < word_.size())
+                        word[wordLength++] = c;
                 }
             }
-            if (c == u'\t' && before != u'\t')
-                line_.columns = true;
+            columns = columns || (c == u'\t' && before != u'\t');
             before = c;
         }
+        inWord_ = inWord;
+        line_.columns = columns;
+        line_.firstWord = firstWord;
+        wordLength_ = wordLength;
         lastUnit_ = s[n - 1];
         line_.length += n;
         return;
@@ -172,9 +180,21 @@ LineRecord LineWalker::EndLine(LevelQueue &levels)
     l.indented = l.first == u'\t';
     if (l.Long())
         l.columns = false;
-    const std::u16string_view head(head_.data(), headLength_);
-    l.opensBlock =
-        (l.length == 2 && head == u"--") || head == u"diff " || head.substr(0, 3) == u"@@ ";
+    const char16_t *h = head_.data();
+    switch (headLength_ > 0 ? h[0] : 0) {
+    case u'-':
+        l.opensBlock = l.length == 2 && h[1] == u'-';
+        break;
+    case u'd':
+        l.opensBlock =
+            headLength_ == 5 && h[1] == u'i' && h[2] == u'f' && h[3] == u'f' && h[4] == u' ';
+        break;
+    case u'@':
+        l.opensBlock = headLength_ >= 3 && h[1] == u'@' && h[2] == u' ';
+        break;
+    default:
+        break;
+    }
     line_ = LineRecord();
     inWord_ = true;
     wordLength_ = 0;
@@ -271,6 +291,17 @@ DecideRules WrapSurveys::Rules(bool keepShortLines, bool quotesRemoved) const
 
 BreakDecider::BreakDecider(const DecideRules &rules) : rules_(rules) {}
 
+void BreakDecider::Append(const Line &line)
+{
+    if (pushed_ - base_ == lines_.size()) {
+        std::vector<Line> larger(2 * lines_.size());
+        for (std::size_t i = base_; i < pushed_; ++i)
+            larger[i & (larger.size() - 1)] = At(i);
+        lines_.swap(larger);
+    }
+    At(pushed_) = line;
+}
+
 void BreakDecider::Push(const LineRecord &record)
 {
     Line line;
@@ -288,11 +319,11 @@ void BreakDecider::Push(const LineRecord &record)
         line.paragraph = paragraphBase_ + paragraphs_.size() - 1;
         if (!p.settled) {
             ++p.lines;
-            lines_.push_back(line);
+            Append(line);
             if (p.lines == kParagraphWindow || record.length > WidestMargin(record.level))
                 Settle(p);
         } else {
-            lines_.push_back(line);
+            Append(line);
         }
     } else {
         if (!paragraphs_.empty() && !paragraphs_.back().settled) {
@@ -303,7 +334,7 @@ void BreakDecider::Push(const LineRecord &record)
         p.first = pushed_;
         p.lines = 1;
         line.paragraph = paragraphBase_ + paragraphs_.size();
-        lines_.push_back(line);
+        Append(line);
         paragraphs_.push_back(p);
         // Quote levels alone need no look-ahead; a paragraph whose first line
         // is too long for a margin of its own has none.
@@ -314,7 +345,7 @@ void BreakDecider::Push(const LineRecord &record)
     }
     ++pushed_;
     if (pushed_ >= 3)
-        lines_[pushed_ - 2 - base_].fragment = IsFragment(pushed_ - 2);
+        At(pushed_ - 2).fragment = IsFragment(pushed_ - 2);
     DecideReady();
 }
 
@@ -460,10 +491,8 @@ void BreakDecider::DecideReady()
         ++next_;
     }
     // Keep the line before the next break's first line (fragments).
-    while (base_ + 1 < next_ && !lines_.empty()) {
-        lines_.pop_front();
-        ++base_;
-    }
+    if (base_ + 1 < next_)
+        base_ = next_ - 1;
     while (paragraphs_.size() > 1 && paragraphs_[1].first <= base_) {
         paragraphs_.pop_front();
         ++paragraphBase_;

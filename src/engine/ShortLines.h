@@ -241,12 +241,15 @@ class BreakDecider
         return paragraphs_[line.paragraph - paragraphBase_];
     }
     std::size_t WidestMargin(Level level) const;
-    const Line &At(std::size_t index) const { return lines_[index - base_]; }
+    // The lines from base_ to pushed_, in a ring of a power of two.
+    const Line &At(std::size_t index) const { return lines_[index & (lines_.size() - 1)]; }
+    Line &At(std::size_t index) { return lines_[index & (lines_.size() - 1)]; }
+    void Append(const Line &line);
     void Settle(Paragraph &p);
 
     DecideRules rules_;
-    std::deque<Line> lines_;
-    std::size_t base_ = 0;   // index of lines_.front()
+    std::vector<Line> lines_ = std::vector<Line>(16);
+    std::size_t base_ = 0;   // the first line still kept
     std::size_t next_ = 0;   // the next break to decide: between lines next_ and next_ + 1
     std::size_t pushed_ = 0; // lines pushed
     bool finished_ = false;
