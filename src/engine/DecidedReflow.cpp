@@ -75,7 +75,10 @@ void DecidedReflow::Run(std::size_t cut, bool atEnd)
         following[1] = text_[cut + 1];
         edges.following = std::u16string_view(following, 2);
     }
-    piece_.assign(text_, 0, cut);
+    // The piece takes the buffer; what follows it, mostly little, moves.
+    piece_.swap(text_);
+    text_.assign(piece_, cut);
+    piece_.resize(cut);
     // The decisions for the piece's breaks; the rest move with the text.
     const auto split = std::partition_point(decisions_.begin(), decisions_.end(),
                                             [&](const PlacedDecision &d) { return d.at < cut; });
@@ -85,7 +88,6 @@ void DecidedReflow::Run(std::size_t cut, bool atEnd)
         d.at -= cut;
     for (std::size_t &place : places_)
         place -= cut;
-    text_.erase(0, cut);
     tried_ -= std::min(tried_, cut);
 
     record_.clear();

@@ -108,42 +108,14 @@ void LineWalker::Extend(const char16_t *s, std::size_t n, bool gap)
         headLength_ += kept;
     }
     line_.columns = line_.columns || gap;
-    if (n <= kShortSegment) {
-        // Most lines are short: one look at each unit.
-        char16_t before = line_.length > 0 ? lastUnit_ : u'\t';
-        bool inWord = inWord_;
-        bool columns = line_.columns;
-        std::size_t firstWord = line_.firstWord;
-        std::size_t wordLength = wordLength_;
-        char16_t *word = word_.data();
-        for (std::size_t i = 0; i < n; ++i) {
-            const char16_t c = s[i];
-            if (inWord) {
-                if (c == u' ') {
-                    inWord = false;
-                } else {
-                    ++firstWord;
-                    if (wordLength < word_.size())
-                        word[wordLength++] = c;
-                }
-            }
-            columns = columns || (c == u'\t' && before != u'\t');
-            before = c;
-        }
-        inWord_ = inWord;
-        line_.columns = columns;
-        line_.firstWord = firstWord;
-        wordLength_ = wordLength;
-        lastUnit_ = s[n - 1];
-        line_.length += n;
-        return;
-    }
     if (inWord_) {
-        const std::size_t space = FindUnit(s, n, 0, u' ');
-        const std::size_t word = std::min(space, n);
-        inWord_ = space >= n;
-        line_.firstWord += word;
-        const std::size_t kept = std::min(word, word_.size() - wordLength_);
+        // The first word is short, mostly: read unit by unit.
+        std::size_t i = 0;
+        while (i < n && s[i] != u' ')
+            ++i;
+        inWord_ = i == n;
+        line_.firstWord += i;
+        const std::size_t kept = std::min(i, word_.size() - wordLength_);
         std::copy(s, s + kept, word_.data() + wordLength_);
         wordLength_ += kept;
     }

@@ -137,7 +137,6 @@ class LineWalker
 
   private:
     void Extend(const char16_t *s, std::size_t n, bool gap);
-    static constexpr std::size_t kShortSegment = 48;
     LineRecord EndLine(LevelQueue &levels);
     LineRecord line_;
     bool inWord_ = true; // the first word is still being read
