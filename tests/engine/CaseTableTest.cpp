@@ -10,7 +10,7 @@
 namespace
 {
 
-TEST(CaseTable, EqualsIcuForEveryCodePoint)
+TEST(GeneratedCaseTable, EqualsIcuForEveryCodePoint)
 {
     int differences = 0;
     for (UChar32 c = 0; c <= 0x10FFFF && differences < 10; ++c) {
@@ -20,16 +20,17 @@ TEST(CaseTable, EqualsIcuForEveryCodePoint)
                           casefold::table::Fold(u) == char32_t(u_foldCase(c, U_FOLD_CASE_DEFAULT));
         if (!same) {
             ++differences;
-            ADD_FAILURE() << "U+" << std::hex << c << ": table " << casefold::table::Upper(u) << " "
-                          << casefold::table::Lower(u) << " " << casefold::table::Fold(u)
-                          << ", ICU " << u_toupper(c) << " " << u_tolower(c) << " "
+            using casefold::table::Fold, casefold::table::Lower, casefold::table::Upper;
+            ADD_FAILURE() << "U+" << std::hex << c << ": table " << unsigned(Upper(u)) << " "
+                          << unsigned(Lower(u)) << " " << unsigned(Fold(u)) << ", ICU "
+                          << u_toupper(c) << " " << u_tolower(c) << " "
                           << u_foldCase(c, U_FOLD_CASE_DEFAULT);
         }
     }
 }
 
 // Hand-checked mappings, so that the table and ICU cannot both be wrong the same way.
-TEST(CaseTable, KnownMappings)
+TEST(GeneratedCaseTable, KnownMappings)
 {
     using namespace casefold::table;
     EXPECT_EQ(Upper(U'a'), U'A');
