@@ -1,5 +1,7 @@
 # make run    install what is missing, build, start the program
-# make test   install what is missing, build, run every test
+# make test   install what is missing, build, run every test, then make windows-test
+# make windows-test  the text verbs and the settings store cross-built for Windows
+#             (mingw-w64), their tests run under wine, their output compared with Linux's
 # make asan   the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 # make fuzz   one minute of each libFuzzer target (clang)
 # make bench  the benchmarks, in a release build (BEFORE=path/to/an/earlier/tidewell to compare)
@@ -11,19 +13,31 @@ PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev 
             libxcb-keysyms1-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
             xvfb xauth xclip fonts-dejavu-core openbox xdotool wmctrl x11-utils trayer dbus-daemon \
             desktop-file-utils appstream man-db dpkg-dev
+# The Windows build: the cross-compiler, wine to run what it builds, and
+# GoogleTest's sources to build the tests with it.
+WINDOWS_PACKAGES := mingw-w64 wine64 googletest
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build run test asan fuzz bench desktop-check package mail-score format clean
+.PHONY: deps windows-deps build run test windows-test asan fuzz bench desktop-check package \
+        mail-score format clean
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+# install-missing PACKAGES...
+define install-missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
 	  $(SUDO) apt-get update -qq && \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	fi
+endef
+
+deps:
+	$(call install-missing,$(PACKAGES))
+
+windows-deps:
+	$(call install-missing,$(WINDOWS_PACKAGES))
 
 # Line tables only (-g1): backtraces keep their file and line, and a clean build
 # takes a fifth less time than with full debug information. The benchmarks are
@@ -38,8 +52,27 @@ build: deps build/build.ninja
 run: build
 	./build/src/app/tidewell
 
+# The Windows build's own checks (label "windows") run in windows-test.
 test: build
-	cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE windows
+	$(MAKE) windows-test
+
+# Cross-built with mingw (cmake/mingw-w64.cmake: no Qt, no ICU), tested under
+# wine in a wine prefix inside build-windows. -O2 as in the Linux test build:
+# GCC 12 warns falsely (-Wrestrict) inside the C++ library at -O3.
+# Then, in the Linux build, the Windows branches of the Qt code compiled
+# against windows.h (-fsyntax-only), and the text verbs' output of both builds
+# compared.
+windows-test: windows-deps build
+	cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	      -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DTIDEWELL_WERROR=ON
+	cmake --build build-windows -j $(JOBS)
+	cd build-windows && ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B build > /dev/null
+	cd build && ctest --output-on-failure -j $(JOBS) -L windows
+	cmake --build build --target tidewell_mailgen
+	scripts/windows-compare.sh build/src/app/tidewell build-windows/tidewell-run.sh \
+	  build/bench/tidewell_mailgen
 
 asan: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIDEWELL_WERROR=ON \
@@ -90,4 +123,4 @@ format:
 	find src tests bench fuzz resources -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan build-fuzz build-release build-package
+	rm -rf build build-asan build-fuzz build-release build-package build-windows

@@ -5,6 +5,7 @@
 #include "CliMain.h"
 #include "FdSink.h"
 #include "FdSource.h"
+#include "ProgramArguments.h"
 #include "StartProgram.h"
 
 #include <iostream>
@@ -13,7 +14,7 @@
 
 int main(int argc, char *argv[])
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = programArguments(argc, argv);
     switch (chooseLaunch(args, std::cerr)) {
     case Launch::UsageError:
         return 2;
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
         return startCompanion("tidewell-reg", argv);
     case Launch::CommandLine: {
         std::ios::sync_with_stdio(false);
+        useBinaryStandardStreams();
         FdSource textIn(0);
         FdSink textOut(1);
         CommandIo io{std::cout, std::cerr, textIn, textOut};

@@ -11,7 +11,9 @@
 // QT_QPA_PLATFORM) chosen instead. args: the arguments without the program name.
 std::string displayProblem(const std::vector<std::string> &args);
 
-// Replaces this process by the companion executable `name` with the same
-// arguments and environment; returns (the exit status to give) only when that
-// fails, after saying why on standard error.
+// Runs the companion executable `name` with the same arguments, environment and
+// standard streams. POSIX: it replaces this process, and this returns (the exit
+// status to give) only when that fails, after saying why on standard error.
+// Windows, which has no such replacement: this process waits for it and returns
+// its exit status (StartCompanion_win.cpp).
 int startCompanion(const char *name, char *argv[]);

@@ -15,7 +15,7 @@ void FdSink::write(const char *bytes, std::size_t n)
             bytes += put;
             n -= std::size_t(put);
         } else if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            waitReady(fd_, POLLOUT);
+            waitReady(fd_, Ready::Output);
         } else if (put == 0 || errno != EINTR) {
             throw OutputError(put < 0 ? std::strerror(errno) : "nothing was written");
         }

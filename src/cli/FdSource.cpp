@@ -25,7 +25,7 @@ std::size_t FdSource::read(char *buf, std::size_t n)
         if (got >= 0)
             return std::size_t(got);
         if (errno == EAGAIN || errno == EWOULDBLOCK)
-            waitReady(fd_, POLLIN);
+            waitReady(fd_, Ready::Input);
         else if (errno != EINTR)
             throw InputError(std::strerror(errno));
     }

@@ -1,24 +1,9 @@
 #include "HeldInput.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
-#include <sys/mman.h>
-
-// A block on a huge page where the system gives them: a first touch of each
-// small page costs the kernel as much as copying several kilobytes.
-HeldInput::Block HeldInput::newBlock()
-{
-    void *memory = std::aligned_alloc(kBlock, kBlock);
-    if (memory == nullptr)
-        throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-    ::madvise(memory, kBlock, MADV_HUGEPAGE);
-#endif
-    return Block(static_cast<char *>(memory));
-}
+// newBlock: HeldInputBlock.cpp, HeldInputBlock_win.cpp.
 
 // First pass: each read goes straight into the free end of the last block, and
 // the caller reads it there.

@@ -3,7 +3,11 @@
 #include <array>
 #include <memory>
 
+#ifdef TIDEWELL_HAVE_ICU
 #include <unicode/uchar.h>
+#else
+#include "CaseTable.h"
+#endif
 
 namespace casefold
 {
@@ -12,14 +16,43 @@ namespace
 
 // A mapping that would move a code point in or out of the BMP would change the
 // text's length, so such a code point keeps its own form.
-char32_t SameWidth(char32_t original, UChar32 mapped)
+char32_t SameWidth(char32_t original, char32_t mapped)
 {
     if (IsSurrogate(original))
         return original;
     const bool wasBmp = original < 0x10000;
-    const bool isBmp = char32_t(mapped) < 0x10000;
-    return wasBmp == isBmp ? char32_t(mapped) : original;
+    const bool isBmp = mapped < 0x10000;
+    return wasBmp == isBmp ? mapped : original;
 }
+
+// ICU where the build has it; elsewhere the table generated from it.
+#ifdef TIDEWELL_HAVE_ICU
+char32_t SimpleUpper(char32_t c)
+{
+    return char32_t(u_toupper(UChar32(c)));
+}
+char32_t SimpleLower(char32_t c)
+{
+    return char32_t(u_tolower(UChar32(c)));
+}
+char32_t SimpleFold(char32_t c)
+{
+    return char32_t(u_foldCase(UChar32(c), U_FOLD_CASE_DEFAULT));
+}
+#else
+char32_t SimpleUpper(char32_t c)
+{
+    return table::Upper(c);
+}
+char32_t SimpleLower(char32_t c)
+{
+    return table::Lower(c);
+}
+char32_t SimpleFold(char32_t c)
+{
+    return table::Fold(c);
+}
+#endif
 
 struct Tables {
     std::array<char16_t, 0x10000> fold{};
@@ -48,15 +81,15 @@ const Tables &GetTables()
 
 char32_t Upper(char32_t c)
 {
-    return SameWidth(c, u_toupper(UChar32(c)));
+    return SameWidth(c, SimpleUpper(c));
 }
 char32_t Lower(char32_t c)
 {
-    return SameWidth(c, u_tolower(UChar32(c)));
+    return SameWidth(c, SimpleLower(c));
 }
 char32_t Fold(char32_t c)
 {
-    return SameWidth(c, u_foldCase(UChar32(c), U_FOLD_CASE_DEFAULT));
+    return SameWidth(c, SimpleFold(c));
 }
 
 bool CaseBlindEqual(std::u16string_view a, std::u16string_view b)

@@ -58,9 +58,13 @@ class RegistryStore
 
     virtual ~RegistryStore() = default;
 
-    // Key paths are the parts below the root separated by backslashes; the empty
-    // path is the root itself. Names and texts are bytes in the system's 8-bit
-    // codec (UTF-8 here), compared case-blind, kept in the case they were created in.
+    // Key paths are the parts below the root separated by backslashes, none of
+    // them empty (kRegBadPathname); the empty path is the root itself. Names and
+    // the texts of REG_SZ, REG_EXPAND_SZ and REG_MULTI_SZ values are UTF-8 on
+    // every system (text that is not: kRegBadPathname in a path,
+    // kRegInvalidParameter in a value name, kRegInvalidData in a value), compared
+    // case-blind, kept in the case they were created in. The order in which
+    // values are enumerated is the store's own.
 
     // Opens an existing key.
     virtual std::int32_t openKey(std::uint32_t root, const std::string &path, std::uint32_t access,

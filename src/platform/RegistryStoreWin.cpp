@@ -1,14 +1,68 @@
 // Compiled on Windows only: each operation is the registry function of the same
-// name in its ANSI form, so texts travel in the system's code page.
+// name in its wide (UTF-16) form, so the registry holds every character as
+// itself. The store's interface carries UTF-8, as the hive files do: names,
+// paths and the texts of REG_SZ, REG_EXPAND_SZ and REG_MULTI_SZ values are
+// converted on the way in and out, and text that is not UTF-8 is refused with
+// the results the hive-file store gives (a key path: 161, a value name: 87, a
+// value's text: 13), as is an empty part of a key path (161).
 #include "RegistryStoreWin.h"
+
+#include "Utf16Convert.h"
 
 #include <windows.h>
 
 #include <map>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace
 {
+
+bool isText(std::uint32_t type)
+{
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
+
+std::optional<std::wstring> wide(std::string_view utf8)
+{
+    const std::optional<std::u16string> text = utf16FromUtf8(utf8);
+    if (!text)
+        return std::nullopt;
+    return std::wstring(text->begin(), text->end());
+}
+
+std::string utf8(std::wstring_view text)
+{
+    return utf8FromUtf16(std::u16string(text.begin(), text.end()));
+}
+
+// A name the registry can be given: UTF-8 without a NUL, which would cut it short.
+std::optional<std::wstring> wideName(std::string_view utf8)
+{
+    if (utf8.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    return wide(utf8);
+}
+
+// A key path: parts between backslashes, none empty (one backslash may end it).
+std::optional<std::wstring> widePath(std::string_view path)
+{
+    std::string_view parts = path;
+    if (!parts.empty() && parts.back() == '\\')
+        parts.remove_suffix(1);
+    if (!parts.empty()) {
+        for (std::size_t start = 0;;) {
+            const std::size_t end = parts.find('\\', start);
+            if (end == start || start == parts.size())
+                return std::nullopt;
+            if (end == std::string_view::npos)
+                break;
+            start = end + 1;
+        }
+    }
+    return wideName(path);
+}
 
 class WindowsRegistryStore final : public RegistryStore
 {
@@ -23,8 +77,11 @@ class WindowsRegistryStore final : public RegistryStore
                          Key &key) override
     {
         key = 0;
+        const std::optional<std::wstring> subkey = widePath(path);
+        if (!subkey)
+            return ERROR_BAD_PATHNAME;
         HKEY handle = nullptr;
-        const LONG result = RegOpenKeyExA(rootHandle(root), path.c_str(), 0, access, &handle);
+        const LONG result = RegOpenKeyExW(rootHandle(root), subkey->c_str(), 0, access, &handle);
         if (result == ERROR_SUCCESS)
             key = remember(handle);
         return result;
@@ -34,10 +91,12 @@ class WindowsRegistryStore final : public RegistryStore
                            Key &key) override
     {
         key = 0;
+        const std::optional<std::wstring> subkey = widePath(path);
+        if (!subkey)
+            return ERROR_BAD_PATHNAME;
         HKEY handle = nullptr;
-        char noClass[] = "";
         const LONG result =
-            RegCreateKeyExA(rootHandle(root), path.c_str(), 0, noClass, REG_OPTION_NON_VOLATILE,
+            RegCreateKeyExW(rootHandle(root), subkey->c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                             access, nullptr, &handle, nullptr);
         if (result == ERROR_SUCCESS)
             key = remember(handle);
@@ -60,18 +119,31 @@ class WindowsRegistryStore final : public RegistryStore
         HKEY handle = find(key);
         if (!handle)
             return ERROR_INVALID_HANDLE;
-        // Without a buffer the function answers success; with an empty one it
-        // answers ERROR_MORE_DATA for a value that has data, which callers expect.
-        BYTE none = 0;
+        const std::optional<std::wstring> valueName = wideName(name);
+        if (!valueName)
+            return ERROR_FILE_NOT_FOUND; // no such name can have been stored
         DWORD kind = 0;
-        DWORD bytes = data ? size : 0;
-        const LONG result =
-            RegQueryValueExA(handle, name.c_str(), nullptr, &kind, data ? data : &none, &bytes);
-        if (result == ERROR_SUCCESS || result == ERROR_MORE_DATA) {
-            type = kind;
-            size = bytes;
+        std::vector<BYTE> stored;
+        const LONG result = readValue(handle, *valueName, kind, stored);
+        if (result != ERROR_SUCCESS)
+            return result;
+        // A text is handed out in UTF-8; its size is that of the UTF-8 form.
+        if (isText(kind)) {
+            const std::wstring_view units(reinterpret_cast<const wchar_t *>(stored.data()),
+                                          stored.size() / sizeof(wchar_t));
+            const std::string text = utf8(units);
+            stored.assign(text.begin(), text.end());
         }
-        return result;
+        type = kind;
+        const auto needed = static_cast<std::uint32_t>(stored.size());
+        const bool room = data != nullptr && size >= needed;
+        size = needed;
+        if (needed == 0)
+            return ERROR_SUCCESS;
+        if (!room)
+            return ERROR_MORE_DATA;
+        std::copy(stored.begin(), stored.end(), data);
+        return ERROR_SUCCESS;
     }
 
     std::int32_t setValue(Key key, const std::string &name, std::uint32_t type,
@@ -80,7 +152,18 @@ class WindowsRegistryStore final : public RegistryStore
         HKEY handle = find(key);
         if (!handle)
             return ERROR_INVALID_HANDLE;
-        return RegSetValueExA(handle, name.c_str(), 0, type, data, size);
+        const std::optional<std::wstring> valueName = wideName(name);
+        if (!valueName)
+            return ERROR_INVALID_PARAMETER;
+        if (!isText(type))
+            return RegSetValueExW(handle, valueName->c_str(), 0, type, data, size);
+        const std::optional<std::wstring> text =
+            wide(std::string_view(reinterpret_cast<const char *>(data), data ? size : 0));
+        if (!text)
+            return ERROR_INVALID_DATA;
+        return RegSetValueExW(handle, valueName->c_str(), 0, type,
+                              reinterpret_cast<const BYTE *>(text->data()),
+                              static_cast<DWORD>(text->size() * sizeof(wchar_t)));
     }
 
     std::int32_t deleteValue(Key key, const std::string &name) override
@@ -88,14 +171,20 @@ class WindowsRegistryStore final : public RegistryStore
         HKEY handle = find(key);
         if (!handle)
             return ERROR_INVALID_HANDLE;
-        return RegDeleteValueA(handle, name.c_str());
+        const std::optional<std::wstring> valueName = wideName(name);
+        if (!valueName)
+            return ERROR_FILE_NOT_FOUND;
+        return RegDeleteValueW(handle, valueName->c_str());
     }
 
     std::int32_t deleteKey(std::uint32_t root, const std::string &path) override
     {
-        if (path.empty())
-            return ERROR_ACCESS_DENIED;
-        return RegDeleteKeyA(rootHandle(root), path.c_str());
+        const std::optional<std::wstring> subkey = widePath(path);
+        if (!subkey)
+            return ERROR_BAD_PATHNAME;
+        if (subkey->empty() || *subkey == L"\\")
+            return ERROR_ACCESS_DENIED; // a root key cannot be deleted
+        return RegDeleteKeyW(rootHandle(root), subkey->c_str());
     }
 
     std::int32_t enumKey(Key key, std::uint32_t index, std::string &name) override
@@ -103,12 +192,12 @@ class WindowsRegistryStore final : public RegistryStore
         HKEY handle = find(key);
         if (!handle)
             return ERROR_INVALID_HANDLE;
-        char buffer[256] = {}; // key names are at most 255 characters
-        DWORD length = sizeof buffer;
+        wchar_t buffer[256] = {}; // key names are at most 255 characters
+        DWORD length = 256;
         const LONG result =
-            RegEnumKeyExA(handle, index, buffer, &length, nullptr, nullptr, nullptr, nullptr);
+            RegEnumKeyExW(handle, index, buffer, &length, nullptr, nullptr, nullptr, nullptr);
         if (result == ERROR_SUCCESS)
-            name.assign(buffer, length);
+            name = utf8(std::wstring_view(buffer, length));
         return result;
     }
 
@@ -117,14 +206,10 @@ class WindowsRegistryStore final : public RegistryStore
         HKEY handle = find(key);
         if (!handle)
             return ERROR_INVALID_HANDLE;
-        // Room for the longest name the registry allows, so a name added while the
-        // key is being enumerated cannot end the enumeration early.
-        std::vector<char> buffer(16384);
-        DWORD length = static_cast<DWORD>(buffer.size());
-        const LONG result = RegEnumValueA(handle, index, buffer.data(), &length, nullptr, nullptr,
-                                          nullptr, nullptr);
+        std::wstring found;
+        const LONG result = valueNameAt(handle, index, found);
         if (result == ERROR_SUCCESS)
-            name.assign(buffer.data(), length);
+            name = utf8(found);
         return result;
     }
 
@@ -134,25 +219,29 @@ class WindowsRegistryStore final : public RegistryStore
         length = 0;
         if (!handle)
             return ERROR_INVALID_HANDLE;
-        DWORD longest = 0;
-        const LONG result = RegQueryInfoKeyA(handle, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                             nullptr, nullptr, &longest, nullptr, nullptr, nullptr);
-        if (result == ERROR_SUCCESS)
-            length = longest;
-        return result;
+        // The registry counts UTF-16 units; the interface counts UTF-8 bytes, which
+        // only the names themselves can tell.
+        std::wstring name;
+        LONG result = ERROR_SUCCESS;
+        for (DWORD index = 0; (result = valueNameAt(handle, index, name)) == ERROR_SUCCESS; ++index)
+            length = std::max(length, static_cast<std::uint32_t>(utf8(name).size()));
+        return result == ERROR_NO_MORE_ITEMS ? ERROR_SUCCESS : result;
     }
 
     std::string expandEnvironmentStrings(const std::string &text) override
     {
+        const std::optional<std::wstring> source = wideName(text);
+        if (!source)
+            return text;
         // Asked again while the environment grows between the two calls.
         for (int attempt = 0; attempt < 4; ++attempt) {
-            const DWORD needed = ExpandEnvironmentStringsA(text.c_str(), nullptr, 0);
+            const DWORD needed = ExpandEnvironmentStringsW(source->c_str(), nullptr, 0);
             if (needed == 0)
                 return text;
-            std::vector<char> buffer(needed);
-            const DWORD written = ExpandEnvironmentStringsA(text.c_str(), buffer.data(), needed);
+            std::vector<wchar_t> buffer(needed);
+            const DWORD written = ExpandEnvironmentStringsW(source->c_str(), buffer.data(), needed);
             if (written != 0 && written <= needed)
-                return std::string(buffer.data()); // up to its terminating zero
+                return utf8(buffer.data()); // up to its terminating zero
         }
         return text;
     }
@@ -162,6 +251,41 @@ class WindowsRegistryStore final : public RegistryStore
     {
         // The predefined handles are sign-extended 32-bit numbers.
         return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(root)));
+    }
+
+    // The value's type and stored bytes, read again while another process makes
+    // it larger between asking its size and reading it.
+    static LONG readValue(HKEY handle, const std::wstring &name, DWORD &type,
+                          std::vector<BYTE> &bytes)
+    {
+        DWORD size = 0;
+        LONG result = RegQueryValueExW(handle, name.c_str(), nullptr, &type, nullptr, &size);
+        while (result == ERROR_SUCCESS) {
+            bytes.resize(size);
+            if (size == 0)
+                return result;
+            result = RegQueryValueExW(handle, name.c_str(), nullptr, &type, bytes.data(), &size);
+            if (result != ERROR_MORE_DATA) {
+                if (result == ERROR_SUCCESS)
+                    bytes.resize(size);
+                return result;
+            }
+            result = ERROR_SUCCESS; // it grew meanwhile: size is its new size
+        }
+        return result;
+    }
+
+    // Room for the longest name the registry allows, so a name added while the
+    // key is being enumerated cannot end the enumeration early.
+    static LONG valueNameAt(HKEY handle, DWORD index, std::wstring &name)
+    {
+        std::vector<wchar_t> buffer(16384);
+        DWORD length = static_cast<DWORD>(buffer.size());
+        const LONG result = RegEnumValueW(handle, index, buffer.data(), &length, nullptr, nullptr,
+                                          nullptr, nullptr);
+        if (result == ERROR_SUCCESS)
+            name.assign(buffer.data(), length);
+        return result;
     }
 
     Key remember(HKEY handle)

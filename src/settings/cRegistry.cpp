@@ -10,18 +10,19 @@
 namespace
 {
 
-// Texts travel to and from the store in the system's 8-bit codec, as the
-// registry's 8-bit functions take them.
+// Texts travel to and from the store in UTF-8 on every system: the store keeps
+// every character (on Windows through the registry's UTF-16 functions), where
+// an 8-bit code page would lose those it cannot hold.
 std::string toStore(const QString &text)
 {
-    QStringEncoder encode(QStringConverter::System);
+    QStringEncoder encode(QStringConverter::Utf8);
     const QByteArray bytes = encode(text);
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 QString fromStore(const char *data, std::size_t size)
 {
-    QStringDecoder decode(QStringConverter::System);
+    QStringDecoder decode(QStringConverter::Utf8);
     return decode(QByteArrayView(data, static_cast<qsizetype>(size)));
 }
 

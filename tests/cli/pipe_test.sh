@@ -1,8 +1,12 @@
 #!/bin/sh
 # The built program as a filter in real pipes and redirections.
-# Usage: pipe_test.sh PATH-TO-TIDEWELL
+# Usage: pipe_test.sh PATH-TO-TIDEWELL [text-verbs]
+# With text-verbs, only the cases of the text verbs (the Windows build runs
+# those under wine); without, also the settings verb, the libraries loaded and
+# the window's start.
 set -u
 tidewell=$1
+only=${2:-}
 dir=$(mktemp -d) || exit 1
 trap 'rm -rf "$dir"' EXIT
 failed=0
@@ -85,15 +89,16 @@ status=$?
 expect_error "a folder as input" 1 "cannot read standard input"
 
 # A full disk, in every verb.
-export TIDEWELL_REGISTRY_DIR="$dir/registry"
-"$tidewell" reg add 'HKCU\Software\T' /v a /d b /f > /dev/null
-for verb in cleanse "case upper" paragraphs --help --version "reg query HKCU\Software\T"; do
-    # shellcheck disable=SC2086
-    echo "some text" | "$tidewell" $verb > /dev/full 2> "$dir/err"
-    status=$?
-    : > "$dir/out"
-    expect_error "$verb to a full disk" 1 "cannot write standard output"
-done
+full_disk() {
+    for verb in "$@"; do
+        # shellcheck disable=SC2086
+        echo "some text" | "$tidewell" $verb > /dev/full 2> "$dir/err"
+        status=$?
+        : > "$dir/out"
+        expect_error "$verb to a full disk" 1 "cannot write standard output"
+    done
+}
+full_disk cleanse "case upper" paragraphs --help --version
 
 # Unknown verbs and options: a usage error, not the window.
 for args in clean -v "--no-reflow"; do
@@ -129,6 +134,15 @@ for copies in 1 8; do
     status=$?
     expect_error "a bad byte after $copies big texts" 1 "not valid UTF-8 at byte $((offset + 3))"
 done
+
+if [ "$only" = text-verbs ]; then
+    [ "$failed" -eq 0 ] && echo "all pipe tests of the text verbs passed"
+    exit "$failed"
+fi
+
+export TIDEWELL_REGISTRY_DIR="$dir/registry"
+"$tidewell" reg add 'HKCU\Software\T' /v a /d b /f > /dev/null
+full_disk "reg query HKCU\Software\T"
 
 # The command-line verbs load neither Qt Gui nor Qt Widgets (as the dynamic
 # loader reports every library it maps, those opened later included). Where

@@ -1,5 +1,6 @@
-// The hive-file store: the registry's operations and result numbers, what reaches
-// the file, damaged files, and what survives other processes and crashes.
+// The hive-file store: what reaches the file, its own result numbers and order,
+// damaged files, and what survives other processes and crashes. What every store
+// does: RegistryStoreContractTest.cpp.
 #include "RegistryStoreFile.h"
 #include "RegistryHive.h"
 
@@ -141,35 +142,6 @@ TEST_F(RegistryStoreFileTest, CreatesEveryMissingKeyAndWritesReadableText)
     EXPECT_EQ(QFile::permissions(QString::fromStdString(hkcu)) & QFileDevice::ReadOther, 0);
 }
 
-TEST_F(RegistryStoreFileTest, QueryGivesSizeFirstThenData)
-{
-    ASSERT_EQ(set(*store, "K", "Text", kRegSz, {'h', 'i', 0}), kRegOk);
-    ASSERT_EQ(set(*store, "K", "Empty", kRegBinary, {}), kRegOk);
-    RegistryStore::Key key;
-    ASSERT_EQ(store->openKey(kRegCurrentUser, "k", kKeyQueryValue, key), kRegOk);
-
-    std::uint32_t type = 0, size = 0;
-    EXPECT_EQ(store->queryValue(key, "TEXT", type, nullptr, size), kRegMoreData);
-    EXPECT_EQ(type, kRegSz);
-    EXPECT_EQ(size, 3u);
-    std::uint8_t small[2] = {7, 7};
-    size = 2;
-    EXPECT_EQ(store->queryValue(key, "Text", type, small, size), kRegMoreData);
-    EXPECT_EQ(small[0], 7); // nothing copied without room for all of it
-    std::uint8_t room[8] = {};
-    size = sizeof room;
-    EXPECT_EQ(store->queryValue(key, "Text", type, room, size), kRegOk);
-    EXPECT_EQ(size, 3u);
-    EXPECT_EQ(std::string(reinterpret_cast<char *>(room)), "hi");
-
-    size = 0;
-    EXPECT_EQ(store->queryValue(key, "Empty", type, nullptr, size), kRegOk);
-    EXPECT_EQ(type, kRegBinary);
-    EXPECT_EQ(store->queryValue(key, "Missing", type, nullptr, size), kRegNotFound);
-    EXPECT_EQ(store->closeKey(key), kRegOk);
-    EXPECT_EQ(store->closeKey(key), kRegInvalidHandle);
-}
-
 TEST_F(RegistryStoreFileTest, ResultNumbersOfRefusedOperations)
 {
     RegistryStore::Key key = 0;
@@ -199,22 +171,6 @@ TEST_F(RegistryStoreFileTest, ResultNumbersOfRefusedOperations)
     EXPECT_EQ(store->enumKey(key, 0, name), kRegNoMoreItems);
     EXPECT_EQ(store->setValue(12345, "v", kRegSz, data.data(), 2), kRegInvalidHandle);
     store->closeKey(key);
-}
-
-TEST_F(RegistryStoreFileTest, DeletesOnlyKeysWithoutSubkeys)
-{
-    ASSERT_EQ(set(*store, "A\\B", "v", kRegDword, {1, 0, 0, 0}), kRegOk);
-    RegistryStore::Key b;
-    ASSERT_EQ(store->openKey(kRegCurrentUser, "A\\B", kKeySixRights, b), kRegOk);
-
-    EXPECT_EQ(store->deleteKey(kRegCurrentUser, "A"), kRegAccessDenied);
-    EXPECT_EQ(get(*store, "A\\B", "v"), std::string("\1\0\0\0", 4));
-    EXPECT_EQ(store->deleteKey(kRegCurrentUser, "a\\b"), kRegOk);
-    EXPECT_EQ(get(*store, "A\\B", "v"), std::to_string(kRegNotFound));
-    std::uint32_t type, size = 0;
-    EXPECT_EQ(store->queryValue(b, "v", type, nullptr, size), kRegKeyDeleted);
-    EXPECT_EQ(store->deleteKey(kRegCurrentUser, "A"), kRegOk);
-    store->closeKey(b);
 }
 
 TEST_F(RegistryStoreFileTest, EnumeratesSubkeysSortedAndValuesInOrder)
