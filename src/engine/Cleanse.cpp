@@ -455,6 +455,11 @@ bool NeedsDecisions(const CleanseOptions &o)
     return o.Reflow && (o.KeepShortLines || NeedsLevels(o));
 }
 
+bool KeepsBreaksAtBlankLines(const CleanseOptions &o)
+{
+    return !o.Reflow || o.KeepBlankLines || o.KeepShortLines;
+}
+
 } // namespace engine
 
 std::size_t ReplacementLimit(std::size_t length)

@@ -12,7 +12,8 @@ namespace engine
 DecidedReflow::DecidedReflow(const CleanseOptions &options, const DecideRules &rules, Sink sink,
                              std::size_t pieceUnits, bool explain)
     : options_(options), decider_(rules), sink_(std::move(sink)),
-      pieceUnits_(std::max<std::size_t>(pieceUnits, 1)), explain_(explain)
+      pieceUnits_(std::max<std::size_t>(pieceUnits, 1)), explain_(explain),
+      blankRunCuts_(KeepsBreaksAtBlankLines(options))
 {
 }
 
@@ -36,11 +37,14 @@ void DecidedReflow::Take(std::u16string_view piece, const std::vector<std::size_
         const std::size_t top = std::min(limit - 1, text_.size() - 2);
         const std::size_t bottom = std::max<std::size_t>(tried_, 2);
         std::size_t cut = npos;
-        for (std::size_t c = top + 1; c-- > bottom;)
-            if (IsTextCut(text_, c)) {
+        bool textAfter = false; // a run of empty lines that may end the text stays whole
+        for (std::size_t c = top + 1; c-- > bottom;) {
+            if (IsTextCut(text_, c) || (blankRunCuts_ && textAfter && IsBlankRunCut(text_, c))) {
                 cut = c;
                 break;
             }
+            textAfter = textAfter || !IsBlankUnit(text_[c]);
+        }
         tried_ = std::max(tried_, top + 1);
         if (cut == npos)
             return;

@@ -48,6 +48,26 @@ inline bool IsTextCut(std::u16string_view p, std::size_t c)
            p[c + 3] != CR;
 }
 
+// A space or a unit of a line break.
+inline bool IsBlankUnit(char16_t c)
+{
+    return c == u' ' || c == CR || c == LF;
+}
+
+// A cut inside a run of empty lines, with two line breaks on each side, when
+// the reflow keeps every line break next to an empty line (Keep Blank Lines,
+// Keep Short Lines) and a line with text follows: such a run is the same text
+// in any pieces.
+inline bool IsBlankRunCut(std::u16string_view p, std::size_t c)
+{
+    if (c < 4 || c + 4 > p.size())
+        return false;
+    for (std::size_t k = c - 4; k < c + 4; k += 2)
+        if (p[k] != CR || p[k + 1] != LF)
+            return false;
+    return true;
+}
+
 // A cut of a case conversion before p[c] is safe when the four units before it
 // hold no space: the word fixes all begin with a space, so none spans the cut
 // or reaches one after it. Whether a sentence or a word starts after the cut

@@ -59,6 +59,9 @@ std::size_t LeadingLineBreaks(std::u16string_view text);
 // the quote levels (read when Quote Markers Only or Keep Short Lines removes
 // markers, without a replacement, which may move line breaks).
 bool NeedsDecisions(const CleanseOptions &options);
+// Whether every line break next to an empty line stays: Reflow off, Keep Blank
+// Lines or Keep Short Lines.
+bool KeepsBreaksAtBlankLines(const CleanseOptions &options);
 bool NeedsLevels(const CleanseOptions &options);
 
 // FormatParagraphs, numbers already in 0..10.

@@ -56,13 +56,16 @@ class TextFilter::Pieces
             }
             decided_ = !wholeText_ && engine::NeedsDecisions(o);
             gaps_ = o.KeepShortLines;
-            squeeze_ = !wholeText_ && survey_ == nullptr;
+            // A survey's squeeze takes only spaces (as the decisions' does):
+            // the lines it measures stay as they were.
+            squeeze_ = !wholeText_;
             explain_ = spec_.explain && o.Reflow;
             // A squeeze never takes line breaks away while lines are counted,
             // or while each one is to be tagged.
             squeezeBreaks_ =
                 o.Reflow && !o.KeepBlankLines && !o.KeepShortLines && !decided_ && !explain_;
             squeezeSpaces_ = o.RemoveDoubleSpaces;
+            blankRunCuts_ = !wholeText_ && engine::KeepsBreaksAtBlankLines(o);
         }
         lookahead_ = spec_.command == FilterCommand::Case ? 1 : 2;
         // A piece and what is fed after it before the next cut, in room made
@@ -197,9 +200,28 @@ class TextFilter::Pieces
         const std::size_t bottom = std::max({tried_, context_ + 1, std::size_t(2)});
         tried_ = top + 1;
         const bool caseCut = spec_.command == FilterCommand::Case;
-        for (std::size_t c = top + 1; c-- > bottom;)
-            if (caseCut ? IsCaseCut(p, c) : IsTextCut(p, c))
+        // The line breaks that begin the text go (stage 3): no run of empty
+        // lines is cut before the text's first line that is not empty.
+        std::size_t blankBottom = 0;
+        if (blankRunCuts_ && first_) {
+            while (!leadingDone_ && leadingEnd_ + 1 < p.size()) {
+                if (p[leadingEnd_] != CR || p[leadingEnd_ + 1] != LF)
+                    leadingDone_ = true;
+                else
+                    leadingEnd_ += 2;
+            }
+            blankBottom = leadingDone_ ? leadingEnd_ + 1 : npos;
+        }
+        // Nor one that may end the text (the line breaks that end it go too):
+        // a run is cut only where a line with text follows it.
+        bool textAfter = false;
+        for (std::size_t c = top + 1; c-- > bottom;) {
+            if (caseCut ? IsCaseCut(p, c)
+                        : IsTextCut(p, c) || (blankRunCuts_ && textAfter && c >= blankBottom &&
+                                              engine::IsBlankRunCut(p, c)))
                 return c;
+            textAfter = textAfter || !engine::IsBlankUnit(p[c]);
+        }
         return npos;
     }
 
@@ -227,9 +249,14 @@ class TextFilter::Pieces
         std::size_t write = squeezeFrom_;
         // Two spaces give what more give, but for columns, which take three.
         const std::size_t keptSpaces = gaps_ ? 3 : 2;
-        if (first_ && read == 0 && !decided_)
+        if (first_ && read == 0) {
             while (isBreak(read))
                 read += 2;
+            // Those lines' levels go with them, as they do when the piece runs.
+            levelQueue_.Drop(read / 2);
+            leadingEnd_ = 0;
+            leadingDone_ = false;
+        }
         std::size_t changed = read > write ? write : npos;
         std::size_t lastStretch = npos; // where the last stretch went, while only a CR follows it
         while (read < n) {
@@ -393,6 +420,9 @@ class TextFilter::Pieces
     bool squeeze_ = false;
     bool squeezeBreaks_ = false;
     bool squeezeSpaces_ = false;
+    bool blankRunCuts_ = false; // runs of empty lines may be cut
+    std::size_t leadingEnd_ = 0; // the line breaks that begin pending_, while first_
+    bool leadingDone_ = false;   // something else follows them
     std::size_t squeezedTo_ = 0;  // pending_'s size after the last squeeze
     std::size_t squeezeFrom_ = 0; // where the next squeeze begins to look
 };

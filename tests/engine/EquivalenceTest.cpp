@@ -178,6 +178,14 @@ class Generator
                 text += kLines[std::size_t(Below(int(kLines.size())))];
                 continue;
             }
+            if (Chance(4)) {
+                // A run of empty (or quoted empty) lines: pieces may be cut inside it.
+                const std::u16string empty = Chance(70) ? u"" : u">";
+                for (int k = Below(10); k > 0; --k)
+                    text += empty + u"\r\n";
+                text += empty;
+                continue;
+            }
             if (Chance(5)) {
                 // A short line of its own: a fragment, when it falls between
                 // two quoted lines.
