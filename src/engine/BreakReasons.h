@@ -32,6 +32,7 @@ enum class Reason : std::uint8_t {
     Full,
     OwnMargin,
     Fragment,
+    CommaGoesOn,
     ScanSentenceEnd,
     ScanQuotedLine,
     ScanTextEnd,
@@ -43,6 +44,7 @@ enum class Reason : std::uint8_t {
 inline bool Joins(Reason reason)
 {
     return reason == Reason::Full || reason == Reason::OwnMargin || reason == Reason::Fragment ||
+           reason == Reason::CommaGoesOn ||
            reason == Reason::ScanJoined;
 }
 

@@ -19,9 +19,14 @@ bool IsCapital(char16_t c)
     return c >= u'A' && c <= u'Z';
 }
 
+bool IsSmall(char16_t c)
+{
+    return c >= u'a' && c <= u'z';
+}
+
 bool IsTagUnit(char16_t c)
 {
-    return IsCapital(c) || (c >= u'a' && c <= u'z') || IsDigit(c) || c == u'-';
+    return IsCapital(c) || IsSmall(c) || IsDigit(c) || c == u'-';
 }
 
 bool IsAsciiPunctuation(char16_t c)
@@ -46,7 +51,7 @@ bool StartsItem(const char16_t *w, std::size_t n)
     const char16_t last = w[n - 1];
     if (n >= 2 && n <= 4 && (last == u'.' || last == u')') && std::all_of(w, w + n - 1, IsDigit))
         return true;
-    if (n == 2 && first >= u'a' && first <= u'z' && (last == u')' || last == u'.'))
+    if (n == 2 && IsSmall(first) && (last == u')' || last == u'.'))
         return true;
     return n >= 2 && IsCapital(first) && last == u':' && std::all_of(w + 1, w + n - 1, IsTagUnit);
 }
@@ -135,7 +140,7 @@ LineRecord LineWalker::EndLine(LevelQueue &levels)
     l.level = levels.Pop();
     const char16_t *w = word_.data();
     const std::size_t n = wordLength_;
-    if (n > 0 && w[0] >= u'a' && w[0] <= u'z') {
+    if (n > 0 && IsSmall(w[0])) {
         // Most lines: of the marks below, only "a)" and "b." begin with a
         // small letter.
         l.item = n == 2 && (w[1] == u')' || w[1] == u'.');
@@ -435,6 +440,10 @@ Decision BreakDecider::Decide(std::size_t index) const
         if (margin != 0 && 3 * a.length >= 2 * margin)
             return {Reason::OwnMargin, WidthField(margin)};
     }
+    // A line that ends at a comma before a small letter breaks a sentence,
+    // whatever its width: real mail keeps no such break.
+    if (a.last == u',' && IsSmall(b.first))
+        return {Reason::CommaGoesOn, 0};
     if (width == kNoWrapWidth)
         return {Reason::NoWidth, 0};
     if (2 * a.length > 3 * width)

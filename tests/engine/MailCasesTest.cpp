@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <string_view>
 
 namespace
 {
@@ -130,6 +132,11 @@ const std::u16string kTables = u"The tide tables for next week are attached, and
 const std::u16string kRule(72, u'-');
 const std::u16string kCode = u"The fix is one line in the loop that fills the cache on each "
                              u"start-up; for (i = 0; i < n; i++) { cache[i] = fill(i);";
+
+const std::u16string kFarm = u"The build farm moved to the new rack on Monday, and since then "
+                             u"every one nightly run has been slower by about a third than "
+                             u"before the move, which nobody expected.";
+const std::u16string kSpeed = u"To get the old speed back, edit the cache settings and restart.";
 
 const MailCase kMailCases[] = {
     // Lines after the removal: 54, 33, 68, 63, 0, 69, 69, 8, 15 units (the
@@ -504,6 +511,19 @@ const MailCase kMailCases[] = {
      Lines({kRebuilt,
             u"I see the same on mine, and it gets worse after every update of the build tools."}),
      72, 72},
+
+    // A line broken by hand at a comma, before a small letter: the sentence
+    // goes on. Open breaks [72, 79] and [72, 78]: W = 72. "back," (26) is far
+    // from full and the paragraph (longest 72, only two lines of 48 or more
+    // among six) shows no margin; "Thanks," before a capital stays.
+    {"CommaBeforeASmallLetter",
+     Lines({u"The build farm moved to the new rack on Monday, and since then every one",
+            u"nightly run has been slower by about a third than before the move, which",
+            u"nobody expected.", u"To get the old speed back,",
+            u"edit the cache settings and restart.", u"Thanks,", u"Bob"}),
+     Lines({kFarm, kSpeed, u"Thanks, Bob"}), Lines({kFarm, kSpeed, u"Thanks, Bob"}),
+     Lines({kFarm, kSpeed, u"Thanks, Bob"}), Lines({kFarm, kSpeed, u"Thanks,", u"Bob"}),
+     Lines({kFarm, kSpeed, u"Thanks,", u"Bob"}), 72, 72},
 };
 
 class MailCases : public testing::TestWithParam<MailCase>
@@ -551,15 +571,26 @@ TEST_P(MailCases, StreamedInPieces)
     }
 }
 
-// Explained, each line break of the fragment case carries the rule that
+// Explained, each line break of the comma and fragment cases carries the rule that
 // decided it, and the tags are all that is added.
 TEST(MailCasesExplained, TagsNameTheRules)
 {
     FilterSpec spec;
     spec.cleanse = With(kSmart);
     spec.explain = true;
-    const MailCase &c = kMailCases[std::size(kMailCases) - 5];
-    ASSERT_STREQ(c.name, "FragmentOfARewrappedQuote");
+    const auto named = [](std::string_view name) -> const MailCase & {
+        return *std::find_if(std::begin(kMailCases), std::end(kMailCases),
+                             [&](const MailCase &c) { return c.name == name; });
+    };
+    EXPECT_TEXT_EQ(FilterWhole(named("CommaBeforeASmallLetter").mail, spec),
+                   u"The build farm moved to the new rack on Monday, and since then every one"
+                   u"\u23ce[joined: full at W=72] nightly run has been slower by about a third "
+                   u"than before the move, which\u23ce[joined: full at W=72] nobody expected."
+                   u"\u23ce[kept: sentence end, not full at W=72]\r\nTo get the old speed back,"
+                   u"\u23ce[joined: comma, the sentence goes on] edit the cache settings and "
+                   u"restart.\u23ce[kept: sentence end, not full at W=72]\r\nThanks,"
+                   u"\u23ce[kept: not full at W=72]\r\nBob");
+    const MailCase &c = named("FragmentOfARewrappedQuote");
     EXPECT_TEXT_EQ(
         FilterWhole(c.mail, spec),
         u"Bob wrote:\u23ce[kept: quote level changes]\r\n"

@@ -568,6 +568,8 @@ std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> s
         else if (!sentence && paragraph[i] == paragraph[i + 1] && margin[i] != 0 &&
                  3 * a.length >= 2 * margin[i])
             v = Verdict::Join;
+        else if (a.last == u',' && b.first >= u'a' && b.first <= u'z')
+            v = Verdict::Join;
         verdicts[i] = v;
     }
     return verdicts;
