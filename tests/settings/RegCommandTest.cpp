@@ -353,8 +353,7 @@ TEST_F(RegCommandTest, AChangeMadeSucceedsWhenOnlyItsMessageIsLost)
     EXPECT_EQ(stored(kRegCurrentUser, kSettingsPath, "Left").first, 0xFFFFFFFFu);
     EXPECT_EQ(run({"delete", kKey, "/v", "Left", "/f"},
                   "tidewell reg: the key " + kFull +
-                      " has no value 'Left'\n"
-                      "tidewell reg: cannot write standard output\n"),
+                      " has no value 'Left'\n"),
               1);
 }
 
