@@ -352,8 +352,7 @@ TEST_F(RegCommandTest, AChangeMadeSucceedsWhenOnlyItsMessageIsLost)
     EXPECT_EQ(run({"delete", kKey, "/v", "Left", "/f"}, lost), 0);
     EXPECT_EQ(stored(kRegCurrentUser, kSettingsPath, "Left").first, 0xFFFFFFFFu);
     EXPECT_EQ(run({"delete", kKey, "/v", "Left", "/f"},
-                  "tidewell reg: the key " + kFull +
-                      " has no value 'Left'\n"),
+                  "tidewell reg: the key " + kFull + " has no value 'Left'\n"),
               1);
 }
 
