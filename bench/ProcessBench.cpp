@@ -9,7 +9,9 @@
 // median wall time, CPU time (user + system) and peak memory (the child's maximum resident
 // size). The targets: `tidewell cleanse` at least 10 times as fast as `fmt -w 1000` on 10 MiB;
 // at least 500 MB/s (aiming at 1 GB/s) on 100 MiB; at most 16 MiB of memory on any size, with
-// `--smart` too, and on texts that offer no place to cut them.
+// `--smart` too, on texts that offer no place to cut them (100 MiB of blank lines or of
+// one-word lines too), and on 1000 MiB through a pipe, which takes at most 1.5 times as long
+// as the same file. Needs about 1.5 GB free in /tmp for its texts and the held pipe.
 #include "MailText.h"
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -41,6 +44,7 @@ struct Command {
     std::string input;
     std::size_t inputBytes = 0;
     std::vector<Sample> samples;
+    bool piped = false; // the input through a pipe (held for the second pass), not the file
 };
 
 double seconds(const timeval &t)
@@ -48,14 +52,42 @@ double seconds(const timeval &t)
     return double(t.tv_sec) + double(t.tv_usec) / 1e6;
 }
 
-// One run: standard input from the file, standard output to /dev/null.
+// Copies the file into the pipe's writing end, as `cat file |` would.
+pid_t feed(const std::string &file, int pipeIn, int pipeOut)
+{
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    close(pipeOut);
+    const int in = open(file.c_str(), O_RDONLY);
+    static char buffer[1 << 16];
+    for (ssize_t n; in >= 0 && (n = read(in, buffer, sizeof buffer)) > 0;)
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = write(pipeIn, buffer + done, std::size_t(n - done));
+            if (w <= 0)
+                _exit(1);
+            done += w;
+        }
+    _exit(0);
+}
+
+// One run: standard input from the file (or a pipe fed from it), standard output to
+// /dev/null.
 Sample runOnce(const Command &command)
 {
     timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
+    int fds[2] = {-1, -1};
+    if (command.piped && pipe(fds) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+    }
+    const pid_t feeder = command.piped ? feed(command.input, fds[1], fds[0]) : -1;
     const pid_t pid = fork();
     if (pid == 0) {
-        const int in = open(command.input.c_str(), O_RDONLY);
+        const int in = command.piped ? fds[0] : open(command.input.c_str(), O_RDONLY);
+        if (command.piped)
+            close(fds[1]);
         const int out = open("/dev/null", O_WRONLY);
         if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0)
             _exit(127);
@@ -66,10 +98,17 @@ Sample runOnce(const Command &command)
         execvp(args[0], args.data());
         _exit(127);
     }
+    if (command.piped) {
+        close(fds[0]);
+        close(fds[1]);
+    }
     int status = 0;
     rusage usage{};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
+    const bool waited = pid >= 0 && wait4(pid, &status, 0, &usage) == pid;
+    int fed = 0;
+    if (command.piped && waitpid(feeder, &fed, 0) != feeder)
+        fed = 1;
+    if (!waited || fed != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "tidewell_procbench: %s failed\n", command.label.c_str());
         std::exit(1);
     }
@@ -97,6 +136,18 @@ Sample medians(const Command &command)
         peak.push_back(s.peak);
     }
     return {median(wall), median(cpu), median(peak)};
+}
+
+std::string readFile(const std::string &path)
+{
+    std::string bytes;
+    FILE *f = std::fopen(path.c_str(), "rb");
+    char buffer[1 << 16];
+    for (std::size_t n; f && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        bytes.append(buffer, n);
+    if (f)
+        std::fclose(f);
+    return bytes;
 }
 
 void writeFile(const std::string &path, const std::string &bytes)
@@ -149,6 +200,19 @@ int main(int argc, char **argv)
         while (letters.size() < 10 * kMiB)
             letters += "a\r\n";
         writeFile(dir + "/letters10.txt", letters);
+        // 100 MiB of blank lines and of one-word lines, and a gibibyte of mail (the
+        // 100 MiB ten times) to show memory bounded on a pipe.
+        writeFile(dir + "/blank100.txt", std::string(100 * kMiB, '\n'));
+        std::string words;
+        for (int i = 0; words.size() < 100 * kMiB; ++i)
+            words += i % 3 ? "word\n" : "another\n";
+        writeFile(dir + "/words100.txt", words);
+        const std::string mail100 = readFile(dir + "/mail100.txt");
+        FILE *big = std::fopen((dir + "/mail1000.txt").c_str(), "wb");
+        for (int i = 0; big && i < 10; ++i)
+            std::fwrite(mail100.data(), 1, mail100.size(), big);
+        if (!big || std::fclose(big) != 0)
+            _exit(1);
         _exit(0);
     }
     int made = 0;
@@ -174,6 +238,36 @@ int main(int argc, char **argv)
     add("cleanse, 10 MiB blank lines", {TIDEWELL_PROGRAM, "cleanse"}, "blank10.txt");
     add("cleanse, 10 MiB of spaces", {TIDEWELL_PROGRAM, "cleanse"}, "spaces10.txt");
     add("cleanse, 10 MiB 1-letter lines", {TIDEWELL_PROGRAM, "cleanse"}, "letters10.txt");
+    // The shapes of 100 MiB without cuts, from a file and from a pipe, with the
+    // verbs and options that once held them whole.
+    const auto addShapes = [&](const char *what, const char *file) {
+        const std::pair<const char *, std::vector<std::string>> verbs[] = {
+            {"cleanse", {TIDEWELL_PROGRAM, "cleanse"}},
+            {"--smart", {TIDEWELL_PROGRAM, "cleanse", "--smart"}},
+            {"paragraphs", {TIDEWELL_PROGRAM, "paragraphs"}},
+        };
+        for (const auto &[verb, args] : verbs) {
+            add(std::string(verb) + ", 100 MiB " + what, args, file);
+            add(std::string(verb) + ", 100 MiB " + what + " |", args, file);
+            commands.back().piped = true;
+        }
+    };
+    addShapes("blank", "blank100.txt");
+    addShapes("words", "words100.txt");
+    // A gibibyte through a pipe: held in a temporary file past a few MiB, side by
+    // side with the same file as standard input.
+    const std::size_t firstPipe = commands.size();
+    const std::pair<const char *, std::vector<std::string>> gibVerbs[] = {
+        {"cleanse", {TIDEWELL_PROGRAM, "cleanse"}},
+        {"--smart", {TIDEWELL_PROGRAM, "cleanse", "--smart"}},
+        {"paragraphs", {TIDEWELL_PROGRAM, "paragraphs"}},
+        {"case upper", {TIDEWELL_PROGRAM, "case", "upper"}},
+    };
+    for (const auto &[verb, args] : gibVerbs) {
+        add(std::string(verb) + ", 1000 MiB", args, "mail1000.txt");
+        add(std::string(verb) + ", 1000 MiB |", args, "mail1000.txt");
+        commands.back().piped = true;
+    }
     const std::size_t endHostile = commands.size();
     if (!before.empty()) {
         add("before: cleanse, 10 MiB", {before, "cleanse"}, "mail10.txt");
@@ -210,9 +304,14 @@ int main(int argc, char **argv)
     std::printf("peak memory: %.1f MiB on 10 MiB, %.1f MiB on 100 MiB, at most %.1f MiB on texts "
                 "without cuts (target: at most 16)\n",
                 ours10.peak, ours100.peak, hostilePeak);
+    for (std::size_t i = firstPipe; i + 1 < endHostile; i += 2)
+        std::printf("%s: a pipe takes %.2f times the time of the file (target: at most 1.5)\n",
+                    commands[i].label.c_str(),
+                    medians(commands[i + 1]).wall / medians(commands[i]).wall);
 
-    for (const char *file : {"mail10.txt", "mail10lf.txt", "mail100.txt", "blank10.txt",
-                             "spaces10.txt", "letters10.txt"})
+    for (const char *file :
+         {"mail10.txt", "mail10lf.txt", "mail100.txt", "blank10.txt", "spaces10.txt",
+          "letters10.txt", "blank100.txt", "words100.txt", "mail1000.txt"})
         unlink((dir + "/" + file).c_str());
     rmdir(dir.c_str());
     return 0;

@@ -6,6 +6,8 @@
 #include "Utf8Decoder.h"
 #include "Utf8Encoder.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -17,6 +19,72 @@ namespace
 
 constexpr std::size_t kReadBlock = std::size_t(1) << 16;
 constexpr std::size_t kDecodeSlice = std::size_t(1) << 13;
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// The input less a UTF-8 byte-order mark at its very start: the mark says how the
+// bytes are encoded, it is no text, and left in it would block the first line's
+// quote marker and trimming. It is written back at the start of the output.
+class WithoutMark final : public ByteSource
+{
+  public:
+    explicit WithoutMark(ByteSource &input) : input_(input) {}
+
+    bool hadMark() const { return hadMark_; }
+
+    std::size_t read(char *buf, std::size_t n) override
+    {
+        const std::string_view bytes = next(buf, n);
+        if (!bytes.empty() && bytes.data() != buf)
+            std::memmove(buf, bytes.data(), bytes.size());
+        return bytes.size();
+    }
+    std::string_view next(char *buf, std::size_t n) override
+    {
+        if (!looked_)
+            lookAtStart();
+        if (start_ < startSize_ && n > 0) {
+            const std::size_t got = std::min(n, startSize_ - start_);
+            const std::string_view bytes(start_ + startBytes_, got);
+            start_ += got;
+            return bytes;
+        }
+        return input_.next(buf, n);
+    }
+    bool canReadAgain() const override { return input_.canReadAgain(); }
+    void readAgain() override
+    {
+        input_.readAgain();
+        looked_ = false;
+    }
+
+  private:
+    // Reads the first bytes (a pipe may give them one at a time) to see whether
+    // they are the mark; what is no mark is given back first.
+    void lookAtStart()
+    {
+        looked_ = true;
+        startSize_ = 0;
+        start_ = 0;
+        while (startSize_ < kUtf8Mark.size()) {
+            const std::size_t got =
+                input_.read(startBytes_ + startSize_, kUtf8Mark.size() - startSize_);
+            if (got == 0)
+                break;
+            startSize_ += got;
+        }
+        hadMark_ = std::string_view(startBytes_, startSize_) == kUtf8Mark;
+        if (hadMark_)
+            startSize_ = 0;
+    }
+
+    ByteSource &input_;
+    char startBytes_[3] = {};
+    std::size_t startSize_ = 0;
+    std::size_t start_ = 0;
+    bool looked_ = false;
+    bool hadMark_ = false;
+};
 
 struct BadInput {
     std::size_t offset;
@@ -95,13 +163,13 @@ void reportFailure(std::ostream &err, const char *what, const std::exception &e)
 } // namespace
 
 int runFilter(const FilterSpec &spec, bool raw, ByteSource &in, ByteSink &out, std::ostream &err,
-              std::size_t pieceUnits)
+              std::size_t pieceUnits, const HoldSettings &hold)
 {
     try {
         std::optional<HeldInput> held;
         if (!in.canReadAgain())
-            held.emplace(in);
-        ByteSource &source = held ? *held : in;
+            held.emplace(in, hold);
+        WithoutMark source(held ? static_cast<ByteSource &>(*held) : in);
         const auto block = std::make_unique_for_overwrite<char[]>(kReadBlock);
 
         // The encoder needs the first pass's facts; the filter gives nothing
@@ -109,8 +177,16 @@ int runFilter(const FilterSpec &spec, bool raw, ByteSource &in, ByteSink &out, s
         std::optional<Utf8Encoder> encoder;
         TextFilter filter(
             spec, [&encoder](std::u16string_view units) { encoder->write(units); }, pieceUnits);
-        const InputFacts facts = scanInput(source, raw, block.get(), filter);
+        InputFacts facts;
+        try {
+            facts = scanInput(source, raw, block.get(), filter);
+        } catch (BadInput &bad) {
+            bad.offset += source.hadMark() ? kUtf8Mark.size() : 0; // the input's own offset
+            throw;
+        }
         source.readAgain();
+        if (source.hadMark())
+            out.write(kUtf8Mark.data(), kUtf8Mark.size());
         encoder.emplace(out, !raw && !facts.firstBreakCrLf);
         filter.Expect(facts.bytes); // a unit a byte, but for line breaks made CR LF
         filterInput(source, raw, facts, block.get(), filter);
@@ -121,6 +197,8 @@ int runFilter(const FilterSpec &spec, bool raw, ByteSource &in, ByteSink &out, s
         return 0;
     } catch (const BadInput &bad) {
         err << "tidewell: input is not valid UTF-8 at byte " << bad.offset << "\n";
+    } catch (const HoldError &e) {
+        err << "tidewell: " << e.what() << "\n";
     } catch (const InputChanged &) {
         err << "tidewell: standard input changed while it was read\n";
     } catch (const InputError &e) {

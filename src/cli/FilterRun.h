@@ -5,6 +5,7 @@
 // the result, all through small buffers.
 #pragma once
 
+#include "HeldInput.h"
 #include "TextFilter.h"
 
 #include <cstddef>
@@ -22,7 +23,10 @@ struct InputFacts {
 };
 
 // Runs spec on the input; raw: no line-break translation. Messages go to err,
-// one line each. Returns the exit status: 0 done, 1 invalid input or a failed
-// read or write (nothing is written for invalid input).
+// one line each. Returns the exit status: 0 done, 1 invalid input, input that
+// could not be held for the second pass, or a failed read or write (nothing is
+// written for invalid input). hold: where input that cannot be read twice is
+// kept.
 int runFilter(const FilterSpec &spec, bool raw, ByteSource &in, ByteSink &out, std::ostream &err,
-              std::size_t pieceUnits = TextFilter::kDefaultPieceUnits);
+              std::size_t pieceUnits = TextFilter::kDefaultPieceUnits,
+              const HoldSettings &hold = {});

@@ -1,5 +1,7 @@
 #include "RegCommand.h"
 
+#include "MessageText.h"
+
 #include "RegistryHive.h"
 #include "RegistryStore.h"
 #include "cRegistry.h"
@@ -427,7 +429,8 @@ Variant dataFor(std::int32_t type, const Options &options)
 {
     const std::string data = options.data.value_or(std::string());
     const auto bad = [&](const std::string &expected) {
-        return Failure{"bad data for " + *options.type + ": '" + data + "' (" + expected + ")"};
+        return Failure{"bad data for " + *options.type + ": '" + shortForMessage(data) + "' (" +
+                       expected + ")"};
     };
     switch (type) {
     case cRegistry::RegDword:
@@ -589,8 +592,9 @@ bool isHelp(const std::string &arg)
 namespace
 {
 
+// changes: set when the operation changes the store (add, delete).
 int runOperation(const std::vector<std::string> &args, std::istream &in, std::ostream &out,
-                 std::ostream &err, RegistryStore &store)
+                 std::ostream &err, RegistryStore &store, bool &changes)
 {
     try {
         if (args.empty())
@@ -600,6 +604,7 @@ int runOperation(const std::vector<std::string> &args, std::istream &in, std::os
             return 0;
         }
         const Options options = parseArguments(args);
+        changes = options.operation != "query";
         if (options.operation == "query")
             return query(store, options, out);
         if (options.operation == "add")
@@ -622,8 +627,15 @@ int runOperation(const std::vector<std::string> &args, std::istream &in, std::os
 int runRegCommand(const std::vector<std::string> &args, std::istream &in, std::ostream &out,
                   std::ostream &err, RegistryStore &store)
 {
-    const int status = runOperation(args, in, out, err, store);
+    bool changes = false;
+    const int status = runOperation(args, in, out, err, store, changes);
     if (!out.flush()) {
+        // A change that was made stays made: only its message was lost. What a query
+        // writes is its result, so there the failure is the command's.
+        if (changes && status == 0) {
+            err << "tidewell reg: cannot write standard output (the change was made)\n";
+            return 0;
+        }
         err << "tidewell reg: cannot write standard output\n";
         return 1;
     }

@@ -27,10 +27,13 @@ void frmMain::LoadSettings()
 
     // Each step that fails is skipped; nothing is reported.
     skipOnFailure([&] {
-        placeWindow(StartupPlacement(
-            {settings.number(Catalogue::Left), settings.number(Catalogue::Top),
-             settings.number(Catalogue::Width), settings.number(Catalogue::Height)},
-            screenTwips()));
+        const auto [screens, primary] = screensTwips();
+        placeWindow(KeepOnScreens(
+            StartupPlacement({settings.number(Catalogue::Left), settings.number(Catalogue::Top),
+                              settings.number(Catalogue::Width),
+                              settings.number(Catalogue::Height)},
+                             screenTwips()),
+            screens, primary));
     });
     skipOnFailure([&] {
         const QString documents = ProgramPlaces::documentsFolder();

@@ -12,6 +12,7 @@
 #include "WindowPlacement.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QScreen>
 
 void frmMain::load()
@@ -94,6 +95,21 @@ TwipsRect frmMain::screenTwips() const
     const double tx = twipsPerPixelX();
     const double ty = twipsPerPixelY();
     return {area.x() * tx, area.y() * ty, area.width() * tx, area.height() * ty};
+}
+
+std::pair<std::vector<TwipsRect>, TwipsRect> frmMain::screensTwips() const
+{
+    const double tx = twipsPerPixelX();
+    const double ty = twipsPerPixelY();
+    const auto twips = [&](const QScreen *screen) {
+        const QRect area = screen->geometry();
+        return TwipsRect{area.x() * tx, area.y() * ty, area.width() * tx, area.height() * ty};
+    };
+    std::vector<TwipsRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.push_back(twips(screen));
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    return {screens, primary ? twips(primary) : TwipsRect{}};
 }
 
 void frmMain::placeWindow(const TwipsRect &outer)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // The window's designed outer size: the first run's size, and the size the
 // window is centred by when no place is stored.
@@ -26,6 +27,13 @@ struct StoredPlacement {
 // (height) across (down) the screen; a missing width or height is the
 // designed one.
 TwipsRect StartupPlacement(const StoredPlacement &stored, const TwipsRect &screen);
+
+// The rectangle kept within the user's reach on the screens there are now: a
+// width or height larger than all screens together is cut to theirs, and a
+// window whose title bar would be on no screen is moved onto the primary one,
+// as little as it takes. Anything else stays as it is; no screens, no change.
+TwipsRect KeepOnScreens(TwipsRect outer, const std::vector<TwipsRect> &screens,
+                        const TwipsRect &primary);
 
 // A number of twips as the window stores it: the nearest whole number, a half
 // going to the even one.

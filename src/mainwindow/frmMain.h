@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class Clipboard;
 class Desktop;
@@ -187,6 +189,8 @@ class frmMain : public QMainWindow, public MainWindowAccess
     void placeWindow(const TwipsRect &outer);
     void applyPendingPlacement();
     TwipsRect screenTwips() const;
+    // Every screen's rectangle in twips, and the primary one's.
+    std::pair<std::vector<TwipsRect>, TwipsRect> screensTwips() const;
 
     // View and options
     void toggleViewWrapped();

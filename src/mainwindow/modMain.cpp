@@ -11,6 +11,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <utility>
+
 #include <cerrno>
 #include <cstring>
 
@@ -24,6 +26,7 @@ namespace
 // the bytes is ever held beside the text.
 constexpr qint64 kBlockBytes = qint64{1} << 18;
 constexpr qsizetype kPieceUnits = qsizetype{1} << 16;
+constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF");
 
 // The system codec's decoder, able to tell whether the bytes ended inside a
 // character (which it keeps waiting for rather than count as an error).
@@ -182,9 +185,18 @@ TextFile ReadTextFile(const QString &path)
     QChar *out = start;
     const auto room = [&] { return result.text.size() - (out - start); };
 
+    // A byte-order mark at the start says how the file is encoded; it is not text.
+    bool atStart = true;
+    const auto withoutMark = [&atStart](QByteArrayView bytes) {
+        if (std::exchange(atStart, false) && bytes.startsWith(kUtf8Mark))
+            return bytes.sliced(kUtf8Mark.size());
+        return bytes;
+    };
+
     SystemDecoder decoder;
     FirstLineBreak breaks;
     readBlocks(file, path, size, [&](QByteArrayView bytes) {
+        bytes = withoutMark(bytes);
         if (decoder.requiredSpace(bytes.size()) > room())
             throw AppError(51, "tidewell.modMain", "The text does not fit its buffer");
         out = decoder.appendToBuffer(out, bytes);
@@ -198,7 +210,9 @@ TextFile ReadTextFile(const QString &path)
             throw fileError(errno, path, FileAccess::Read, file.errorString());
         out = start;
         breaks.reset();
+        atStart = true;
         readBlocks(file, path, size, [&](QByteArrayView bytes) {
+            bytes = withoutMark(bytes);
             out = appendWindows1252(out, bytes);
             breaks.feed(bytes);
             return true;
@@ -223,6 +237,10 @@ void WriteTextFile(QSaveFile &file, QStringView crlfText, LineBreak lineBreak)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw fileError(errno, file.fileName(), FileAccess::Write, file.errorString());
 
+    // Text files carry no byte-order mark: a U+FEFF leading the text would be
+    // written as one.
+    if (crlfText.startsWith(QChar(0xFEFF)))
+        crlfText = crlfText.sliced(1);
     BlockWriter writer(file);
     if (lineBreak == LineBreak::CrLf) {
         writer.put(crlfText);

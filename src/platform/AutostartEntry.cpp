@@ -1,6 +1,7 @@
 #include "AutostartEntry.h"
 
 #include "AppError.h"
+#include "ConfigFolder.h"
 #include "DesktopEntry.h"
 
 #include <QDir>
@@ -52,9 +53,9 @@ QString path()
 #ifdef Q_OS_WIN
     return QString();
 #else
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || !QDir::isAbsolutePath(config))
-        config = QDir::homePath() + QStringLiteral("/.config");
+    const QString config = QString::fromStdString(userConfigFolder());
+    if (config.isEmpty())
+        return QString();
     return config + QStringLiteral("/autostart/") + QLatin1String(DesktopEntry::kId) +
            QStringLiteral(".desktop");
 #endif
@@ -63,8 +64,18 @@ QString path()
 void write(const QString &executable)
 {
     const QString file = path();
-    if (file.isEmpty() || !isOursOrAbsent(file))
+    if (file.isEmpty()) {
+#ifndef Q_OS_WIN
+        throw AppError(kErrFileAccess, "tidewell.AutostartEntry",
+                       "Cannot write the autostart entry: the user has no home folder");
+#endif
         return;
+    }
+    // Someone else's file is left alone, but the user must know that the program
+    // will not start at login.
+    if (!isOursOrAbsent(file))
+        fail(QStringLiteral("Cannot write the autostart entry"), file,
+             QStringLiteral("another program's file of that name is in the way"));
     const QString folder = QFileInfo(file).path();
     if (!QDir().mkpath(folder))
         fail(QStringLiteral("Cannot create the autostart folder for"), file,

@@ -328,6 +328,10 @@ void writeKey(std::string &out, const HiveKey &key, std::string &path, bool isRo
 struct Parser {
     Lines lines;
     HiveParseError &error;
+    // Every key made so far, by its parent and folded name: the keys are added
+    // unsorted and sorted once at the end, since keeping them sorted key by key
+    // costs the square of their number when the file lists them out of order.
+    std::unordered_map<std::string, HiveKey *> made = {};
 
     bool fail(std::string message)
     {
@@ -466,8 +470,14 @@ struct Parser {
         std::vector<std::string> parts;
         if (inner.empty() || !splitKeyPath(inner, parts))
             return fail("bad key path (an empty part, a control character, or too deep)");
-        for (const std::string &part : parts)
-            current = &current->subkey(part);
+        for (const std::string &part : parts) {
+            std::string id(reinterpret_cast<const char *>(&current), sizeof current);
+            id += foldName(part);
+            HiveKey *&child = made[id];
+            if (!child)
+                child = &current->appendSubkey(part);
+            current = child;
+        }
         return true;
     }
 
@@ -608,6 +618,25 @@ HiveKey &HiveKey::subkey(std::string_view name)
     return **m_subkeys.insert(it, std::make_unique<HiveKey>(std::string(name)));
 }
 
+HiveKey &HiveKey::appendSubkey(std::string_view name)
+{
+    return *m_subkeys.emplace_back(std::make_unique<HiveKey>(std::string(name)));
+}
+
+void HiveKey::sortSubkeys()
+{
+    // Depth first by a stack of our own: a hive may be as deep as the platform allows.
+    std::vector<HiveKey *> pending = {this};
+    while (!pending.empty()) {
+        HiveKey *key = pending.back();
+        pending.pop_back();
+        std::sort(key->m_subkeys.begin(), key->m_subkeys.end(),
+                  [](const auto &a, const auto &b) { return a->m_folded < b->m_folded; });
+        for (const auto &sub : key->m_subkeys)
+            pending.push_back(sub.get());
+    }
+}
+
 bool HiveKey::removeSubkey(std::string_view name)
 {
     const std::string folded = foldName(name);
@@ -694,6 +723,7 @@ bool parseHive(std::string_view text, std::string_view rootName, HiveKey &root,
         root = HiveKey(std::string(rootName));
         return false;
     }
+    root.sortSubkeys();
     return true;
 }
 

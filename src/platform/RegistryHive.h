@@ -48,6 +48,12 @@ class HiveKey
     // The subkey of that name, created when missing.
     HiveKey &subkey(std::string_view name);
     bool removeSubkey(std::string_view name);
+    // For reading a whole tree: a new subkey (the caller knows it is new) added
+    // at the end, and the order of every key below this one mended once all are
+    // in. subkey() keeps the order at each step, which costs the square of the
+    // number of keys when they come out of order.
+    HiveKey &appendSubkey(std::string_view name);
+    void sortSubkeys();
 
     const HiveValue *findValue(std::string_view name) const;
     // Sets a value; an existing value keeps its place and the case of its name.

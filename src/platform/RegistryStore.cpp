@@ -1,7 +1,10 @@
 #include "RegistryStore.h"
 
+#include "ConfigFolder.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #ifdef _WIN32
 #include "RegistryStoreWin.h"
@@ -14,11 +17,41 @@ std::string registryDirectory()
     const char *moved = std::getenv("TIDEWELL_REGISTRY_DIR");
     if (moved && *moved)
         return moved;
-    const char *config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config == '/')
-        return std::string(config) + "/tidewell";
-    const char *home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.config/tidewell";
+    const std::string config = userConfigFolder();
+    return config.empty() ? std::string() : config + "/tidewell";
+}
+
+std::string RegistryStore::failureReason(std::int32_t result) const
+{
+    return describeRegistryResult(result);
+}
+
+std::string describeRegistryResult(std::int32_t result)
+{
+    switch (result) {
+    case kRegOk:
+        return "the operation completed successfully";
+    case kRegNotFound:
+        return "the key or value was not found";
+    case kRegAccessDenied:
+        return "access is denied";
+    case kRegInvalidHandle:
+        return "the key is not open";
+    case kRegInvalidData:
+        return "the data is invalid";
+    case kRegInvalidParameter:
+        return "the name or the data is not valid";
+    case kRegDiskFull:
+        return "there is not enough space on the disk";
+    case kRegBadPathname:
+        return "the key path is not valid";
+    case kRegIoFailed:
+        return "the settings file could not be read or written";
+    case kRegKeyDeleted:
+        return "the key was deleted";
+    default:
+        return "error " + std::to_string(result);
+    }
 }
 
 std::unique_ptr<RegistryStore> createRegistryStore(RegistryWarning warning)

@@ -96,14 +96,23 @@ class RegistryStore
     // Every %NAME% reference replaced by the environment variable NAME; a reference
     // to a variable that is not set stays as it is.
     virtual std::string expandEnvironmentStrings(const std::string &text) = 0;
+
+    // Why an operation of this store just failed with result, in the system's words
+    // where the store knows them ("No space left on device"), else the result's
+    // meaning (describeRegistryResult).
+    virtual std::string failureReason(std::int32_t result) const;
 };
+
+// What a result number means, in a few words.
+std::string describeRegistryResult(std::int32_t result);
 
 // The store for this system: on Windows the registry; elsewhere the hive files in
 // registryDirectory(). Warnings go to standard error unless a sink is given.
 std::unique_ptr<RegistryStore> createRegistryStore(RegistryWarning warning = {});
 
-// The folder of the hive files: $TIDEWELL_REGISTRY_DIR, else $XDG_CONFIG_HOME/tidewell,
-// else ~/.config/tidewell.
+// The folder of the hive files: $TIDEWELL_REGISTRY_DIR, else userConfigFolder()/tidewell
+// (ConfigFolder.h); empty when the user has no home folder, and then the store reads
+// as empty and refuses every change.
 std::string registryDirectory();
 
 // %NAME% expansion by a lookup (nullptr: not set), shared by the stores that have

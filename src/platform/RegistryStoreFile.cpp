@@ -1,5 +1,6 @@
 #include "RegistryStoreFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <random>
 
 namespace
 {
@@ -96,6 +98,65 @@ bool syncDirectory(const std::string &directory)
     return ok;
 }
 
+std::string baseNameOf(const std::string &file)
+{
+    const std::size_t slash = file.rfind('/');
+    return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+// The temporary file of a save: "<hive>.tmp-" and this many letters or digits. A
+// name nobody can foresee, created exclusively, so nothing planted in a shared
+// folder can receive the hive.
+constexpr std::size_t kTemporarySuffix = 12;
+constexpr char kTemporaryLetters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+bool isOurTemporary(const std::string &name, const std::string &hiveName)
+{
+    const std::string prefix = hiveName + ".tmp";
+    if (name == prefix) // the fixed name of earlier versions
+        return true;
+    if (name.size() != prefix.size() + 1 + kTemporarySuffix ||
+        name.compare(0, prefix.size(), prefix) != 0 || name[prefix.size()] != '-')
+        return false;
+    return name.find_first_not_of(kTemporaryLetters, prefix.size() + 1) == std::string::npos;
+}
+
+// Creates a new temporary file beside the target; -1 with errno set on failure.
+int createTemporary(const std::string &target, std::string &path)
+{
+    std::random_device device;
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof kTemporaryLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = target + ".tmp-";
+        for (std::size_t i = 0; i < kTemporarySuffix; ++i)
+            path += kTemporaryLetters[letter(device)];
+        const int fd =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Removes temporary files that a save cut short left behind; only under the lock,
+// when no save of ours can be under way.
+void removeStaleTemporaries(const std::string &target)
+{
+    const std::string folder = directoryOf(target);
+    const std::string hiveName = baseNameOf(target);
+    DIR *listing = ::opendir(folder.c_str());
+    if (!listing)
+        return;
+    std::vector<std::string> stale;
+    while (const dirent *entry = ::readdir(listing))
+        if (isOurTemporary(entry->d_name, hiveName))
+            stale.emplace_back(entry->d_name);
+    ::closedir(listing);
+    for (const std::string &name : stale)
+        ::unlink((folder + "/" + name).c_str());
+}
+
 HiveKey *walk(HiveKey &root, const std::vector<std::string> &path, std::size_t count)
 {
     HiveKey *node = &root;
@@ -117,9 +178,21 @@ class FileRegistryStore::Lock
   public:
     explicit Lock(const std::string &path)
     {
-        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // Never through a link, and never anything but a plain file: a FIFO or a
+        // device planted here would block us or receive the lock.
+        m_fd = ::open(path.c_str(),
+                      O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
         if (m_fd < 0) {
             m_error = errno;
+            return;
+        }
+        struct stat st;
+        const bool known = ::fstat(m_fd, &st) == 0;
+        if (!known || !S_ISREG(st.st_mode)) {
+            m_error = known ? EINVAL : errno;
+            m_notRegular = known;
+            ::close(m_fd);
+            m_fd = -1;
             return;
         }
         while (::flock(m_fd, LOCK_EX) != 0) {
@@ -141,10 +214,19 @@ class FileRegistryStore::Lock
 
     bool ok() const { return m_fd >= 0; }
     int error() const { return m_error; }
+    std::string reason() const
+    {
+        if (m_notRegular)
+            return "its lock file is not a regular file";
+        if (m_error == ELOOP)
+            return "its lock file is a link";
+        return std::strerror(m_error);
+    }
 
   private:
     int m_fd = -1;
     int m_error = 0;
+    bool m_notRegular = false;
 };
 
 FileRegistryStore::FileRegistryStore(std::string directory, RegistryWarning warning)
@@ -206,6 +288,8 @@ void FileRegistryStore::forget(Hive &hive)
 
 void FileRegistryStore::refresh(Hive &hive, bool locked)
 {
+    if (m_directory.empty())
+        return forget(hive); // no home folder: nothing stored anywhere
     const std::string file = fileOf(hive);
     const auto block = [&](const std::string &reason) {
         forget(hive);
@@ -229,7 +313,8 @@ void FileRegistryStore::refresh(Hive &hive, bool locked)
     if (hive.heldFd >= 0 && sameFile(st, hive.held))
         return;
 
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Without blocking: a FIFO put where the hive belongs must not freeze us.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT)
             return missing();
@@ -240,6 +325,7 @@ void FileRegistryStore::refresh(Hive &hive, bool locked)
         ::close(fd);
         return block("is not a regular file");
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::string reason;
     std::string text;
     HiveKey tree(hive.rootName);
@@ -274,8 +360,8 @@ void FileRegistryStore::refresh(Hive &hive, bool locked)
         // reading it again, since another process may have just replaced it.
         Lock lock(file + ".lock");
         if (!lock.ok())
-            return block("is damaged (" + reason + ") and cannot be kept aside (" +
-                         std::strerror(lock.error()) + ")");
+            return block("is damaged (" + reason + ") and cannot be kept aside (" + lock.reason() +
+                         ")");
         return refresh(hive, true);
     }
     keepAside(hive, file, reason);
@@ -319,7 +405,7 @@ std::int32_t FileRegistryStore::ensureDirectory()
         const std::size_t end = slash == std::string::npos ? m_directory.size() : slash;
         path = m_directory.substr(0, end);
         if (!path.empty() && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-            return resultOfErrno(errno);
+            return failed(errno);
         if (slash == std::string::npos)
             break;
         start = slash + 1;
@@ -337,14 +423,15 @@ std::int32_t FileRegistryStore::save(Hive &hive)
         if (::realpath(target.c_str(), resolved))
             target = resolved;
     }
-    const std::string temporary = target + ".tmp";
     const std::string text = writeHive(hive.tree, hive.rootName);
 
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    removeStaleTemporaries(target);
+    std::string temporary;
+    const int fd = createTemporary(target, temporary);
     if (fd < 0) {
         const int error = errno;
         forget(hive);
-        return resultOfErrno(error);
+        return failed(error);
     }
     if (!writeAll(fd, text) || ::fsync(fd) != 0 ||
         ::rename(temporary.c_str(), target.c_str()) != 0) {
@@ -352,7 +439,7 @@ std::int32_t FileRegistryStore::save(Hive &hive)
         ::close(fd);
         ::unlink(temporary.c_str());
         forget(hive); // read the file again next time: it still holds the old tree
-        return resultOfErrno(error);
+        return failed(error);
     }
     syncDirectory(directoryOf(target));
     struct stat written;
@@ -375,14 +462,18 @@ FileRegistryStore::mutate(std::uint32_t root,
     Hive *hive = hiveOf(root);
     if (!hive)
         return kRegInvalidHandle;
+    if (m_directory.empty())
+        return failed(kRegAccessDenied, "the user has no home folder to keep settings in");
     if (const std::int32_t result = ensureDirectory())
         return result;
     Lock lock(fileOf(*hive) + ".lock");
     if (!lock.ok())
-        return resultOfErrno(lock.error());
+        return failed(resultOfErrno(lock.error()),
+                      "the settings file " + fileOf(*hive) + " cannot be locked: " + lock.reason());
     refresh(*hive, true);
     if (hive->blocked)
-        return kRegAccessDenied;
+        return failed(kRegAccessDenied,
+                      "the settings file " + fileOf(*hive) + " " + hive->blockedReason);
     bool changed = false;
     const std::int32_t result = change(hive->tree, changed);
     if (result != kRegOk || !changed)
@@ -434,6 +525,7 @@ std::int32_t FileRegistryStore::openKey(std::uint32_t root, const std::string &p
 std::int32_t FileRegistryStore::createKey(std::uint32_t root, const std::string &path,
                                           std::uint32_t access, Key &key)
 {
+    failed(kRegOk, {});
     key = 0;
     Hive *hive = hiveOf(root);
     if (!hive)
@@ -490,6 +582,7 @@ std::int32_t FileRegistryStore::queryValue(Key key, const std::string &name, std
 std::int32_t FileRegistryStore::setValue(Key key, const std::string &name, std::uint32_t type,
                                          const std::uint8_t *data, std::uint32_t size)
 {
+    failed(kRegOk, {});
     const auto it = m_keys.find(key);
     if (it == m_keys.end())
         return kRegInvalidHandle;
@@ -520,6 +613,7 @@ std::int32_t FileRegistryStore::setValue(Key key, const std::string &name, std::
 
 std::int32_t FileRegistryStore::deleteValue(Key key, const std::string &name)
 {
+    failed(kRegOk, {});
     const auto it = m_keys.find(key);
     if (it == m_keys.end())
         return kRegInvalidHandle;
@@ -539,6 +633,7 @@ std::int32_t FileRegistryStore::deleteValue(Key key, const std::string &name)
 
 std::int32_t FileRegistryStore::deleteKey(std::uint32_t root, const std::string &path)
 {
+    failed(kRegOk, {});
     if (!hiveOf(root))
         return kRegInvalidHandle;
     std::vector<std::string> parts;
@@ -593,6 +688,25 @@ std::int32_t FileRegistryStore::queryLongestValueName(Key key, std::uint32_t &le
     for (const HiveValue &value : node->values())
         length = std::max(length, static_cast<std::uint32_t>(value.name.size()));
     return kRegOk;
+}
+
+std::int32_t FileRegistryStore::failed(int error)
+{
+    return failed(resultOfErrno(error), std::strerror(error));
+}
+
+std::int32_t FileRegistryStore::failed(std::int32_t result, std::string reason)
+{
+    m_failure = result;
+    m_failureReason = std::move(reason);
+    return result;
+}
+
+std::string FileRegistryStore::failureReason(std::int32_t result) const
+{
+    if (result == m_failure && !m_failureReason.empty())
+        return m_failureReason;
+    return RegistryStore::failureReason(result);
 }
 
 std::string FileRegistryStore::expandEnvironmentStrings(const std::string &text)

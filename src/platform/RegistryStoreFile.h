@@ -3,8 +3,9 @@
 //
 // Every change is atomic and serialised between processes: an exclusive lock on
 // <hive>.lock, the file read again when another process changed it, the change
-// applied, the whole hive written to <hive>.tmp, flushed, renamed over the hive and
-// the folder flushed. A crash leaves the old file or the new one, never a torn one.
+// applied, the whole hive written to a new file of a random name beside it, flushed,
+// renamed over the hive and the folder flushed. A crash leaves the old file or the
+// new one, never a torn one; what it leaves of a temporary file the next save removes.
 // Reads take no lock: a reader sees one whole file.
 //
 // A hive that cannot be read is never written over: it is renamed to
@@ -49,6 +50,7 @@ class FileRegistryStore final : public RegistryStore
     std::int32_t enumValue(Key key, std::uint32_t index, std::string &name) override;
     std::int32_t queryLongestValueName(Key key, std::uint32_t &length) override;
     std::string expandEnvironmentStrings(const std::string &text) override;
+    std::string failureReason(std::int32_t result) const override;
 
   private:
     struct Hive {
@@ -79,6 +81,9 @@ class FileRegistryStore final : public RegistryStore
     std::int32_t mutate(std::uint32_t root,
                         const std::function<std::int32_t(HiveKey &tree, bool &changed)> &change);
     std::int32_t ensureDirectory();
+    // A change that failed: its result, remembered with the reason failureReason gives.
+    std::int32_t failed(int error);
+    std::int32_t failed(std::int32_t result, std::string reason);
     void warn(const std::string &message);
 
     // The tree's key for an open handle (nullptr when it was deleted meanwhile).
@@ -90,4 +95,6 @@ class FileRegistryStore final : public RegistryStore
     Hive m_hives[2];
     std::map<Key, OpenKey> m_keys;
     Key m_nextKey = 1;
+    std::int32_t m_failure = kRegOk;
+    std::string m_failureReason;
 };

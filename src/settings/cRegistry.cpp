@@ -1,5 +1,7 @@
 #include "cRegistry.h"
 
+#include "MessageText.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -114,7 +116,13 @@ QString cRegistry::setValueDescription(const Variant &vValue) const
 {
     return QStringLiteral("Failed to set registry value Key: '") + QString::number(m_classKey) +
            QStringLiteral("',Section: '") + m_sectionKey + QStringLiteral("',Key: '") + m_valueKey +
-           QStringLiteral("' to value: '") + vValue.toText() + QStringLiteral("'");
+           QStringLiteral("' to value: '") + fromStore(shortForMessage(toStore(vValue.toText()))) +
+           QStringLiteral("'");
+}
+
+QString cRegistry::because(std::int32_t result) const
+{
+    return QStringLiteral(" (") + fromStore(m_store.failureReason(result)) + QStringLiteral(")");
 }
 
 std::int32_t cRegistry::SwapByteOrder(std::int32_t value)
@@ -132,9 +140,12 @@ QString cRegistry::ExpandEnvironmentText(const QString &text) const
 bool cRegistry::CreateKey()
 {
     OpenedKey key(m_store);
-    if (m_store.createKey(static_cast<std::uint32_t>(m_classKey), toStore(m_sectionKey),
-                          kKeySixRights, key.handle()) != kRegOk)
-        raise(ErrorFailed, QStringLiteral("Failed to create registry Key: '") + m_sectionKey);
+    if (const std::int32_t result =
+            m_store.createKey(static_cast<std::uint32_t>(m_classKey), toStore(m_sectionKey),
+                              kKeySixRights, key.handle());
+        result != kRegOk)
+        raise(ErrorFailed,
+              QStringLiteral("Failed to create registry Key: '") + m_sectionKey + because(result));
     return true;
 }
 
@@ -147,26 +158,32 @@ bool cRegistry::KeyExists() const
 
 bool cRegistry::DeleteKey()
 {
-    if (m_store.deleteKey(static_cast<std::uint32_t>(m_classKey), toStore(m_sectionKey)) != kRegOk)
+    if (const std::int32_t result =
+            m_store.deleteKey(static_cast<std::uint32_t>(m_classKey), toStore(m_sectionKey));
+        result != kRegOk)
         raise(ErrorFailed, QStringLiteral("Failed to delete registry Key: '") +
                                QString::number(m_classKey) + QStringLiteral("',Section: '") +
-                               m_sectionKey);
+                               m_sectionKey + because(result));
     return true;
 }
 
 bool cRegistry::DeleteValue()
 {
     OpenedKey key(m_store);
-    if (m_store.openKey(static_cast<std::uint32_t>(m_classKey), toStore(m_sectionKey),
-                        kKeySixRights, key.handle()) != kRegOk)
+    if (const std::int32_t result =
+            m_store.openKey(static_cast<std::uint32_t>(m_classKey), toStore(m_sectionKey),
+                            kKeySixRights, key.handle());
+        result != kRegOk)
         raise(ErrorFailed, QStringLiteral("Failed to open key '") + QString::number(m_classKey) +
                                QStringLiteral("',Section: '") + m_sectionKey +
-                               QStringLiteral("' for delete access"));
-    if (m_store.deleteValue(key.handle(), toStore(m_valueKey)) != kRegOk) {
+                               QStringLiteral("' for delete access") + because(result));
+    if (const std::int32_t result = m_store.deleteValue(key.handle(), toStore(m_valueKey));
+        result != kRegOk) {
         key.close();
         raise(ErrorFailed, QStringLiteral("Failed to delete registry Key: '") +
                                QString::number(m_classKey) + QStringLiteral("',Section: '") +
-                               m_sectionKey + QStringLiteral("',Key: '") + m_valueKey);
+                               m_sectionKey + QStringLiteral("',Key: '") + m_valueKey +
+                               because(result));
     }
     return true;
 }
@@ -221,9 +238,11 @@ Variant cRegistry::Value()
 void cRegistry::setValue(const Variant &vValue)
 {
     OpenedKey key(m_store);
-    if (m_store.createKey(static_cast<std::uint32_t>(m_classKey), toStore(m_sectionKey),
-                          kKeySixRights, key.handle()) != kRegOk)
-        raise(ErrorFailed, setValueDescription(vValue));
+    if (const std::int32_t result =
+            m_store.createKey(static_cast<std::uint32_t>(m_classKey), toStore(m_sectionKey),
+                              kKeySixRights, key.handle());
+        result != kRegOk)
+        raise(ErrorFailed, setValueDescription(vValue) + because(result));
 
     const std::string name = toStore(m_valueKey);
     const auto store = [&](std::uint32_t type, const std::string &bytes) {
@@ -262,12 +281,13 @@ void cRegistry::setValue(const Variant &vValue)
         break;
     }
     default:
-        result = kRegInvalidData;
-        break;
+        // A type this object cannot write: the store was never asked.
+        key.close();
+        raise(ErrorSetValue, setValueDescription(vValue));
     }
     key.close();
     if (result != kRegOk)
-        raise(ErrorSetValue, setValueDescription(vValue));
+        raise(ErrorSetValue, setValueDescription(vValue) + because(result));
 }
 
 bool cRegistry::EnumerateValues(QStringList &sKeyNames, std::int32_t &iKeyCount)

@@ -103,6 +103,8 @@ class cRegistry
     QString ExpandEnvironmentText(const QString &text) const;
     [[noreturn]] void raise(std::int32_t number, const QString &description) const;
     QString setValueDescription(const Variant &vValue) const;
+    // " (<why the store failed>)", said after the failure's own words.
+    QString because(std::int32_t result) const;
 
     RegistryStore &m_store;
     std::int32_t m_classKey = 0;

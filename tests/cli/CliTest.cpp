@@ -472,7 +472,41 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{"\xF0\x9F\x98\x80\xC0", 4}, // after a valid four-byte character
                     // Offsets count input bytes, not decoded units or translated line breaks.
                     BadInput{"a\r\nb\n\xFF", 5}, BadInput{"\xE2\x82\xAC\xE2\x82\xAC\xFF", 6},
-                    BadInput{"ok\xFF\xFF", 2}));
+                    BadInput{"ok\xFF\xFF", 2},
+                    // A byte-order mark set aside still counts.
+                    BadInput{"\xEF\xBB\xBF"
+                             "a\xFF",
+                             4},
+                    BadInput{"\xEF\xBB", 0}));
+
+// A UTF-8 byte-order mark at the very start is set aside: the verb works on the text
+// after it, and the output starts with it again.
+TEST(ByteOrderMark, SetAsideAndWrittenBackInEveryVerb)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    // Worked out by hand: the mark no longer hides the first line's quote marker or
+    // its leading space.
+    EXPECT_EQ(run({"cleanse"}, mark + "> hi\n> there\n").out, mark + "hi there");
+    EXPECT_EQ(run({"cleanse", "--raw"}, mark + " > hi\r\n").out, mark + "hi");
+    EXPECT_EQ(run({"cleanse"}, mark).out, mark);
+    EXPECT_EQ(run({"case", "upper"}, mark + " a\r\nb").out, mark + "A\r\nB");
+    // A second mark is text, and so is a mark anywhere else.
+    EXPECT_EQ(run({"cleanse", "--no-remove"}, mark + mark + "a").out, mark + mark + "a");
+    EXPECT_EQ(run({"cleanse", "--no-reflow"}, "a\n" + mark).out, "a\n" + mark);
+
+    const std::vector<std::vector<std::string>> verbs = {
+        {"cleanse", "--smart"},
+        {"cleanse", "--raw"},
+        {"paragraphs", "--lines", "1"},
+        {"case", "proper"},
+        {"cleanse", "--keep-short-lines", "--explain"}};
+    const std::string text = "> > Hi Ann,\n>\n> the figures for May\n> are in.\n>\n> Bob\n";
+    for (const auto &args : verbs) {
+        const Result plain = run(args, text), marked = run(args, mark + text);
+        EXPECT_EQ(marked.status, 0) << describe(args) << marked.err;
+        EXPECT_EQ(marked.out, mark + plain.out) << describe(args);
+    }
+}
 
 TEST(InvalidUtf8, EveryVerbChecks)
 {

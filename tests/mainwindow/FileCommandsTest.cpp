@@ -187,7 +187,7 @@ TEST_F(FileCommands, RoundTripsByteForByte)
     const QByteArray files_[] = {
         "Dear Ann,\r\n\r\n> caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\r\nBye\r\n",
         "Dear Ann,\n\n> caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\nBye",
-        "\xEF\xBB\xBFno line break at all",
+        "no line break at all",
     };
     int n = 0;
     for (const QByteArray &bytes : files_) {
@@ -199,6 +199,18 @@ TEST_F(FileCommands, RoundTripsByteForByte)
         EXPECT_EQ(bytesOf(out), bytes);
     }
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// A byte-order mark says how a file is encoded and is no text: dropped on
+// opening, and never written.
+TEST_F(FileCommands, AByteOrderMarkIsNeitherShownNorSaved)
+{
+    const QString in = put(QStringLiteral("marked.txt"), "\xEF\xBB\xBFhi\nthere\n");
+    open(in);
+    EXPECT_EQ(text(), QStringLiteral("hi\r\nthere\r\n"));
+    const QString out = files.filePath(QStringLiteral("saved.txt"));
+    saveAs(out);
+    EXPECT_EQ(bytesOf(out), QByteArray("hi\nthere\n"));
 }
 
 TEST_F(FileCommands, NewDocumentIsSavedWithThePlatformsLineBreaks)

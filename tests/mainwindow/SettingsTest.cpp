@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
 
@@ -109,6 +110,46 @@ TEST(WindowPlacement, CentredByTheDesignedSizeAHalfToEven)
     EXPECT_EQ(WholeTwips(3.5), 4);
     EXPECT_EQ(WholeTwips(-0.4), 0);
 }
+
+struct OnScreens {
+    const char *name;
+    TwipsRect stored;
+    TwipsRect expected;
+};
+
+class KeptOnScreens : public testing::TestWithParam<OnScreens>
+{
+};
+
+// Two screens side by side, 1024 by 768 pixels each at 15 twips, the left one primary.
+TEST_P(KeptOnScreens, WithinReachAndOtherwiseUnchanged)
+{
+    const TwipsRect primary{0, 0, 15360, 11520};
+    const std::vector<TwipsRect> screens = {primary, {15360, 0, 15360, 11520}};
+    const TwipsRect kept = KeepOnScreens(GetParam().stored, screens, primary);
+    const TwipsRect &e = GetParam().expected;
+    EXPECT_EQ(kept.left, e.left);
+    EXPECT_EQ(kept.top, e.top);
+    EXPECT_EQ(kept.width, e.width);
+    EXPECT_EQ(kept.height, e.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowPlacement, KeptOnScreens,
+    testing::Values(
+        OnScreens{"Ordinary", {4492, 2985, 6375, 5550}, {4492, 2985, 6375, 5550}},
+        OnScreens{"OnTheSecondScreen", {20000, 300, 9000, 6000}, {20000, 300, 9000, 6000}},
+        OnScreens{"AcrossBothScreens", {12000, 300, 9000, 6000}, {12000, 300, 9000, 6000}},
+        // Partly off the right edge, the title bar still within reach.
+        OnScreens{"HangingOffTheEdge", {29000, 9000, 6375, 5550}, {29000, 9000, 6375, 5550}},
+        OnScreens{"AbsurdWidth", {4492, 2985, 2147483647, 5550}, {4492, 2985, 30720, 5550}},
+        OnScreens{"AbsurdHeight", {4492, 2985, 6375, 268435456}, {4492, 2985, 6375, 11520}},
+        OnScreens{"FarRight", {2147483000, 2985, 6375, 5550}, {8985, 2985, 6375, 5550}},
+        OnScreens{"BelowEveryScreen", {4492, 11400, 6375, 5550}, {4492, 5970, 6375, 5550}},
+        OnScreens{"FarAwayAndHuge",
+                  {2147483000, 2147483000, 2147483647, 2147483647},
+                  {0, 0, 30720, 11520}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SettingsWindowTest, FirstRunFromAnEmptyStore)
 {
@@ -478,6 +519,20 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_FALSE(w.mnuKeepBlankLines->isChecked());
                        EXPECT_FALSE(w.mnuKeepShortLines->isChecked());
                    }},
+        StoredCase{"AbsurdSizesAndPlacesOpenOnTheScreen",
+                   [](Settings &s) {
+                       s.write(Catalogue::Left, 0x7ffffff0);
+                       s.write(Catalogue::Top, 0x7ffffff0);
+                       s.write(Catalogue::Width, 0x7fffffff);
+                       s.write(Catalogue::Height, 0x10000000);
+                   },
+                   [](frmMain &w, const EventLog &) {
+                       const QRect screen = QGuiApplication::primaryScreen()->geometry();
+                       const QRect outer = w.frameGeometry();
+                       EXPECT_TRUE(screen.contains(outer))
+                           << outer.x() << "," << outer.y() << " " << outer.width() << "x"
+                           << outer.height();
+                   }},
         StoredCase{"ClosedAtTheScreenEdgeReopensCentred",
                    [](Settings &s) {
                        s.write(Catalogue::Left, 0);
@@ -601,6 +656,32 @@ TEST_F(SettingsWindowTest, StartAtLoginWritesAndRemovesTheRunValueAndTheAutostar
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(SettingsWindowTest, StartAtLoginBlockedByAnotherProgramsEntryIsReported)
+{
+    const QString entry = settings.folder() + QStringLiteral("/autostart/tidewell.desktop");
+    ASSERT_EQ(AutostartEntry::path(), entry) << "the entry must go to the private folder";
+    ASSERT_TRUE(QDir().mkpath(settings.folder() + QStringLiteral("/autostart")));
+    const QByteArray theirs = "[Desktop Entry]\nType=Application\nExec=/usr/bin/other\n";
+    {
+        QFile file(entry);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(theirs);
+    }
+    open();
+    gAutoStart = 1;
+    closeWindow();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("Save Settings Error: Cannot write the "
+                                                     "autostart entry '") +
+                                          entry +
+                                          QStringLiteral("': another program's file of that "
+                                                         "name is in the way - 75"));
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), theirs);
+}
+
 TEST_F(SettingsWindowTest, SaveStopsAtTheFirstFailureAndSaysSo)
 {
     WatchedStore refusing(settings.store());
@@ -616,7 +697,7 @@ TEST_F(SettingsWindowTest, SaveStopsAtTheFirstFailureAndSaysSo)
     EXPECT_EQ(messages.shown[0].text,
               QStringLiteral("Save Settings Error: Failed to set registry value Key: "
                              "'-2147483647',Section: 'Software\\Morvane Software\\Tidewell',Key: "
-                             "'ViewWrapped' to value: 'Yes' - -2147194455"));
+                             "'ViewWrapped' to value: 'Yes' (access is denied) - -2147194455"));
     // The values before the failure stay written; the ones after it are not.
     EXPECT_EQ(section(kSection), (QStringList{QStringLiteral("\"OnTop\"=\"Yes\""),
                                               QStringLiteral("\"FontName\"=\"Courier New\""),

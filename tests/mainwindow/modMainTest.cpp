@@ -118,9 +118,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LoneCrIsNoLineBreakKind", "one\rtwo", QStringLiteral("one\rtwo"), std::nullopt},
         ReadCase{"Utf8", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
                  QStringLiteral(u"café € \U0001F600"), std::nullopt},
-        // A byte-order mark is part of the file and is written back.
-        ReadCase{"Utf8ByteOrderMarkKept", "\xEF\xBB\xBFhi", QStringLiteral(u"\uFEFFhi"),
+        // A byte-order mark at the start is no text; only that one is dropped.
+        ReadCase{"Utf8ByteOrderMarkDropped", "\xEF\xBB\xBFhi\r\n", QStringLiteral("hi\r\n"),
+                 LineBreak::CrLf},
+        ReadCase{"SecondMarkIsText", "\xEF\xBB\xBF\xEF\xBB\xBFhi", QStringLiteral(u"\uFEFFhi"),
                  std::nullopt},
+        ReadCase{"MarkOfAFileThatIsNotUtf8Dropped",
+                 "\xEF\xBB\xBF"
+                 "caf\xE9",
+                 QStringLiteral(u"café"), std::nullopt},
+        ReadCase{"MarkAloneGivesNothing", "\xEF\xBB\xBF", QString(), std::nullopt},
         // Not UTF-8: every byte read as Windows-1252, none lost.
         ReadCase{
             "Windows1252HighHalf",
@@ -222,8 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"LoneCrStays", QStringLiteral("a\rb\r\r\nc\r"), LineBreak::Lf, "a\rb\r\nc\r"},
         WriteCase{"Utf8", QStringLiteral(u"café € \U0001F600\r\n"), LineBreak::Lf,
                   "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\n"},
-        WriteCase{"ByteOrderMarkKept", QStringLiteral(u"\uFEFFhi"), LineBreak::CrLf,
-                  "\xEF\xBB\xBFhi"},
+        WriteCase{"NoByteOrderMark", QStringLiteral(u"\uFEFFhi"), LineBreak::CrLf, "hi"},
         // The writer cuts long runs into pieces; a pair is never cut.
         WriteCase{"SurrogatePairAcrossPieces",
                   asciiText(kWritePiece - 1) + QStringLiteral(u"\U0001F600"), LineBreak::CrLf,

@@ -14,6 +14,9 @@
 
 #include <cstdlib>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace
 {
 
@@ -144,7 +147,18 @@ TEST_F(AutostartEntryTest, SomeoneElsesFileIsLeftAlone)
 {
     const QByteArray theirs = "[Desktop Entry]\nType=Application\nExec=/usr/bin/other\n";
     writeFile(entry(), theirs);
-    AutostartEntry::write(QStringLiteral("/opt/tidewell"));
+    // Left alone, but not silently: the program will not start at login.
+    const auto refused = [] {
+        try {
+            AutostartEntry::write(QStringLiteral("/opt/tidewell"));
+        } catch (const AppError &error) {
+            EXPECT_EQ(error.number, 75);
+            return error.description;
+        }
+        return std::string("no failure");
+    };
+    EXPECT_NE(refused().find("another program's file of that name is in the way"),
+              std::string::npos);
     EXPECT_EQ(content(), theirs);
     AutostartEntry::remove();
     EXPECT_EQ(content(), theirs);
@@ -154,7 +168,7 @@ TEST_F(AutostartEntryTest, SomeoneElsesFileIsLeftAlone)
     writeFile(target, "X-Tidewell-Autostart=true\n");
     ASSERT_TRUE(QFile::remove(entry()));
     ASSERT_TRUE(QFile::link(target, entry()));
-    AutostartEntry::write(QStringLiteral("/opt/tidewell"));
+    EXPECT_NE(refused().find("tidewell.desktop"), std::string::npos);
     AutostartEntry::remove();
     EXPECT_TRUE(QFileInfo(entry()).isSymLink());
     QFile file(target);
@@ -184,6 +198,14 @@ TEST_F(AutostartEntryTest, UnsetOrRelativeConfigHomeMeansDotConfig)
     EXPECT_EQ(AutostartEntry::path(), QDir::homePath() + "/.config/autostart/tidewell.desktop");
     setenv("XDG_CONFIG_HOME", "relative/dir", 1);
     EXPECT_EQ(AutostartEntry::path(), QDir::homePath() + "/.config/autostart/tidewell.desktop");
+    // Without HOME the same folder as the settings: the password database's home.
+    const passwd *user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const QByteArray home = qgetenv("HOME");
+    unsetenv("HOME");
+    EXPECT_EQ(AutostartEntry::path(),
+              QString::fromLocal8Bit(user->pw_dir) + "/.config/autostart/tidewell.desktop");
+    qputenv("HOME", home);
 }
 
 } // namespace

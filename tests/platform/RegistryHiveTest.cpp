@@ -235,6 +235,40 @@ TEST(RegistryHive, NamesCompareCaseBlindAndKeepTheirCase)
     EXPECT_EQ(key.subkeys()[1]->name(), "Beta");
 }
 
+// Keys out of order, sections repeated in other cases and a parent listed after its
+// children read as the same tree as the sorted file.
+TEST(RegistryHive, KeysInAnyOrderReadAsTheSortedTree)
+{
+    const HiveKey sorted = parsed(H + "[HKEY_CURRENT_USER\\a]\n\"v\"=dword:00000001\n"
+                                      "[HKEY_CURRENT_USER\\a\\x]\n"
+                                      "[HKEY_CURRENT_USER\\a\\Y]\n"
+                                      "[HKEY_CURRENT_USER\\B]\n\"w\"=\"2\"\n"
+                                      "[HKEY_CURRENT_USER\\c]\n");
+    const HiveKey shuffled = parsed(H + "[HKEY_CURRENT_USER\\c]\n"
+                                        "[HKEY_CURRENT_USER\\B]\n\"w\"=\"2\"\n"
+                                        "[HKEY_CURRENT_USER\\a\\Y]\n"
+                                        "[HKEY_CURRENT_USER\\A\\x]\n"
+                                        "[HKEY_CURRENT_USER\\A]\n\"v\"=dword:00000001\n");
+    EXPECT_TRUE(shuffled == sorted);
+    ASSERT_EQ(shuffled.subkeys().size(), 3u);
+    EXPECT_EQ(shuffled.subkeys()[0]->name(), "a"); // the first spelling met
+    EXPECT_EQ(shuffled.subkeys()[1]->name(), "B");
+    EXPECT_EQ(shuffled.subkeys()[0]->subkeys()[1]->name(), "Y");
+    EXPECT_NE(shuffled.findSubkey("A"), nullptr);
+    EXPECT_NE(shuffled.findSubkey("a")->findSubkey("X"), nullptr);
+    EXPECT_EQ(writeHive(shuffled, "HKEY_CURRENT_USER"), writeHive(sorted, "HKEY_CURRENT_USER"));
+
+    // Many keys in reverse order: all found again, in order.
+    std::string reversed = H;
+    for (int i = 2000; i > 0; --i)
+        reversed += "[HKEY_CURRENT_USER\\k" + std::to_string(100000 + i) + "]\n";
+    const HiveKey many = parsed(reversed);
+    ASSERT_EQ(many.subkeys().size(), 2000u);
+    for (int i = 1; i <= 2000; ++i)
+        ASSERT_EQ(many.subkeys()[i - 1]->name(), "k" + std::to_string(100000 + i));
+    EXPECT_NE(many.findSubkey("K101234"), nullptr);
+}
+
 // Whatever a tree holds comes back the same from its text.
 TEST(RegistryHive, EveryTreeComesBackFromItsText)
 {

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -302,12 +304,70 @@ TEST_F(RegistryStoreFileTest, AWriteKeepsADamagedHiveAsideToo)
 
 TEST_F(RegistryStoreFileTest, AHiveThatIsNoFileIsLeftAlone)
 {
+    // A FIFO would block a plain open() for good; the alarm turns a hang into a failure.
+    alarm(20);
+    const std::string fifo = dir + "/HKEY_CLASSES_ROOT.reg";
     ASSERT_EQ(mkdir(hkcu.c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(get(*store, "K", "v"), std::to_string(kRegNotFound));
     EXPECT_EQ(set(*store, "K", "v", kRegSz, {'x', 0}), kRegAccessDenied);
+    RegistryStore::Key key;
+    EXPECT_EQ(store->openKey(kRegClassesRoot, "K", kKeyQueryValue, key), kRegNotFound);
+    EXPECT_EQ(store->createKey(kRegClassesRoot, "K", kKeySixRights, key), kRegAccessDenied);
+    alarm(0);
     EXPECT_TRUE(QFileInfo(QString::fromStdString(hkcu)).isDir());
-    EXPECT_EQ(warnings.size(), 1u);
+    struct stat st;
+    EXPECT_TRUE(stat(fifo.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[1].find("is not a regular file"), std::string::npos) << warnings[1];
     EXPECT_TRUE(badFiles().empty());
+}
+
+// --- files planted beside the hive ------------------------------------------------
+
+TEST_F(RegistryStoreFileTest, ALinkPlantedAtTheOldTemporaryNameReceivesNothing)
+{
+    const std::string victim = dir + "/victim";
+    writeFile(victim, "precious");
+    ASSERT_EQ(symlink(victim.c_str(), (hkcu + ".tmp").c_str()), 0);
+    ASSERT_EQ(set(*store, "K", "v", kRegSz, {'x', 0}), kRegOk);
+    EXPECT_EQ(readFile(victim), "precious");
+    EXPECT_NE(readFile(hkcu).find("\"v\"=\"x\""), std::string::npos);
+}
+
+TEST_F(RegistryStoreFileTest, ALockFileThatIsNoPlainFileIsRefused)
+{
+    alarm(20);
+    const std::string victim = dir + "/victim";
+    writeFile(victim, "precious");
+    ASSERT_EQ(symlink(victim.c_str(), (hkcu + ".lock").c_str()), 0);
+    EXPECT_NE(set(*store, "K", "v", kRegSz, {'x', 0}), kRegOk);
+    ASSERT_EQ(unlink((hkcu + ".lock").c_str()), 0);
+    ASSERT_EQ(mkfifo((hkcu + ".lock").c_str(), 0600), 0);
+    EXPECT_NE(set(*store, "K", "v", kRegSz, {'x', 0}), kRegOk);
+    alarm(0);
+    EXPECT_EQ(readFile(victim), "precious");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(hkcu)));
+}
+
+TEST_F(RegistryStoreFileTest, ASaveRemovesTemporaryFilesLeftByCrashesAndLeavesNoneOfItsOwn)
+{
+    const std::vector<std::string> stale = {"HKEY_CURRENT_USER.reg.tmp",
+                                            "HKEY_CURRENT_USER.reg.tmp-a1B2c3D4e5F6"};
+    const std::vector<std::string> others = {"HKEY_CURRENT_USER.reg.tmp-a1B2c3D4e5F6.txt",
+                                             "HKEY_CLASSES_ROOT.reg.tmp-a1B2c3D4e5F6", "notes.tmp"};
+    for (const auto &name : stale)
+        writeFile(dir + "/" + name, "half a hive");
+    for (const auto &name : others)
+        writeFile(dir + "/" + name, "not ours");
+    ASSERT_EQ(set(*store, "K", "v", kRegSz, {'x', 0}), kRegOk);
+    QStringList expected = {QStringLiteral("HKEY_CURRENT_USER.reg"),
+                            QStringLiteral("HKEY_CURRENT_USER.reg.lock")};
+    for (const auto &name : others)
+        expected << QString::fromStdString(name);
+    expected.sort();
+    EXPECT_EQ(QDir(QString::fromStdString(dir)).entryList(QDir::Files | QDir::System, QDir::Name),
+              expected);
 }
 
 // --- other processes and crashes --------------------------------------------------
@@ -431,6 +491,11 @@ TEST(RegistryDirectory, FollowsTheEnvironment)
     EXPECT_EQ(registryDirectory(), "/tmp/home/.config/tidewell");
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(registryDirectory(), "/tmp/home/.config/tidewell");
+    // Without HOME the user's home from the password database, never the current folder.
+    const passwd *user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    unsetenv("HOME");
+    EXPECT_EQ(registryDirectory(), std::string(user->pw_dir) + "/.config/tidewell");
     restore("TIDEWELL_REGISTRY_DIR", moved);
     restore("XDG_CONFIG_HOME", xdg);
     restore("HOME", home);
@@ -465,6 +530,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Expansion{"100%", "100%"}, Expansion{"%%", "%%"},
                     Expansion{"%%TEMP%", "%%TEMP%"}, Expansion{"50% of %TEMP%", "50% of %TEMP%"},
                     Expansion{"", ""}));
+
+TEST(RegistryStoreWithoutFolder, ReadsEmptyAndRefusesChanges)
+{
+    FileRegistryStore store("");
+    RegistryStore::Key key;
+    EXPECT_EQ(store.openKey(kRegCurrentUser, "Software", kKeyQueryValue, key), kRegNotFound);
+    EXPECT_EQ(store.createKey(kRegCurrentUser, "Software", kKeySixRights, key), kRegAccessDenied);
+}
 
 TEST(ExpandEnvironment, UsesTheProcessEnvironment)
 {

@@ -28,6 +28,7 @@ class RegCommandTest : public RegistryFixture
 const std::string kDone = "The operation completed successfully.\n";
 const std::string kKey = "HKCU\\Software\\Morvane Software\\Tidewell";
 const std::string kFull = "HKEY_CURRENT_USER\\Software\\Morvane Software\\Tidewell";
+const std::string kSettingsPath = "Software\\Morvane Software\\Tidewell";
 
 TEST_F(RegCommandTest, AddsADwordAndShowsItAsTheRegCommandDoes)
 {
@@ -327,6 +328,32 @@ TEST_F(RegCommandTest, AFailedWriteIsReported)
         EXPECT_EQ(runRegCommand(args, in, out, err), 1);
         EXPECT_EQ(err.str(), "tidewell reg: cannot write standard output\n");
     }
+}
+
+// A change that was made is not undone by its message being lost: exit 0, and the
+// lost output said on standard error. A change not made keeps exit 1.
+TEST_F(RegCommandTest, AChangeMadeSucceedsWhenOnlyItsMessageIsLost)
+{
+    struct Full : std::streambuf {
+        int_type overflow(int_type) override { return traits_type::eof(); }
+        std::streamsize xsputn(const char *, std::streamsize) override { return 0; }
+    } full;
+    const auto run = [&](const std::vector<std::string> &args, const std::string &expectedErr) {
+        std::istringstream in;
+        std::ostream out(&full);
+        std::ostringstream err;
+        const int status = runRegCommand(args, in, out, err);
+        EXPECT_EQ(err.str(), expectedErr);
+        return status;
+    };
+    const std::string lost = "tidewell reg: cannot write standard output (the change was made)\n";
+    EXPECT_EQ(run({"add", kKey, "/v", "Left", "/t", "REG_DWORD", "/d", "7", "/f"}, lost), 0);
+    EXPECT_EQ(stored(kRegCurrentUser, kSettingsPath, "Left").second, std::string("\x07\0\0\0", 4));
+    EXPECT_EQ(run({"delete", kKey, "/v", "Left", "/f"}, lost), 0);
+    EXPECT_EQ(stored(kRegCurrentUser, kSettingsPath, "Left").first, 0xFFFFFFFFu);
+    EXPECT_EQ(run({"delete", kKey, "/v", "Left", "/f"},
+                  "tidewell reg: the key " + kFull + " has no value 'Left'\n"),
+              1);
 }
 
 } // namespace

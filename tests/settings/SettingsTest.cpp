@@ -162,7 +162,7 @@ TEST_F(SettingsTest, AWriteTheStoreRefusesFails)
         EXPECT_EQ(error.number, cRegistry::ErrorSetValue);
         EXPECT_EQ(error.description, "Failed to set registry value Key: '-2147483647',Section: "
                                      "'Software\\Morvane Software\\Tidewell',Key: 'AutoCopy' to "
-                                     "value: 'Yes'");
+                                     "value: 'Yes' (access is denied)");
     }
 }
 

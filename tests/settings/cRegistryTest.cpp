@@ -330,23 +330,26 @@ TEST_F(cRegistryTest, FailuresCarryTheirNumberSourceAndDescription)
         {"binary from text", [&] { reg->setValueType(3); }, [&] { reg->setValue(Variant("a")); },
          26001, key + "'a': REG_BINARY takes a byte array"},
         {"store refuses", [&] { reg->setValueType(1), watched->failSet = [] { return 5; }; },
-         [&] { reg->setValue(Variant("x")); }, -2147194455, key + "'x'"},
+         [&] { reg->setValue(Variant("x")); }, -2147194455, key + "'x' (access is denied)"},
         {"key cannot be created",
          [&] { reg->setValueType(4), watched->failCreate = [] { return 5; }; },
-         [&] { reg->setValue(7); }, 26001, key + "'7'"},
+         [&] { reg->setValue(7); }, 26001, key + "'7' (access is denied)"},
         {"CreateKey", [&] { watched->failCreate = [] { return 5; }; }, [&] { reg->CreateKey(); },
-         26001, "Failed to create registry Key: 'Software\\Morvane Software\\Tidewell"},
+         26001,
+         "Failed to create registry Key: 'Software\\Morvane Software\\Tidewell (access is denied)"},
         {"DeleteKey of a missing key", [&] { reg->setSectionKey("Missing"); },
          [&] { reg->DeleteKey(); }, 26001,
-         "Failed to delete registry Key: '-2147483647',Section: 'Missing"},
+         "Failed to delete registry Key: '-2147483647',Section: 'Missing (the key or value was "
+         "not found)"},
         {"DeleteValue of a missing key",
          [&] { reg->setClassKey(cRegistry::HKeyClassesRoot), reg->setSectionKey("Missing"); },
          [&] { reg->DeleteValue(); }, 26001,
-         "Failed to open key '-2147483648',Section: 'Missing' for delete access"},
+         "Failed to open key '-2147483648',Section: 'Missing' for delete access (the key or value "
+         "was not found)"},
         {"DeleteValue of a missing value", [&] { reg->CreateKey(); }, [&] { reg->DeleteValue(); },
          26001,
          "Failed to delete registry Key: '-2147483647',Section: "
-         "'Software\\Morvane Software\\Tidewell',Key: 'Left"},
+         "'Software\\Morvane Software\\Tidewell',Key: 'Left (the key or value was not found)"},
         {"EnumerateSections",
          [&] { reg->CreateKey(), watched->onEnumKey = [] { throw std::bad_alloc(); }; },
          [&] {
@@ -370,6 +373,25 @@ TEST_F(cRegistryTest, FailuresCarryTheirNumberSourceAndDescription)
         EXPECT_EQ(e.description, c.description);
         EXPECT_EQ(watched->openKeys, 0) << "the key is closed before the failure is raised";
     }
+}
+
+TEST_F(cRegistryTest, AFailedWriteSaysWhyAndQuotesALongValueShort)
+{
+    // A folder below a regular file cannot be made, whoever runs the test.
+    std::ofstream(dir + "/plain") << "x";
+    setenv("TIDEWELL_REGISTRY_DIR", (dir + "/plain/settings").c_str(), 1);
+    const auto store = createRegistryStore([](const std::string &) {});
+    cRegistry failing(*store);
+    failing.setClassKey(cRegistry::HKeyCurrentUser);
+    failing.setSectionKey(kSettings);
+    failing.setValueKey(QStringLiteral("Pasted"));
+    failing.setValueType(cRegistry::RegSz);
+    const QString value = QStringLiteral("first line\n") + QString(100000, QLatin1Char('x'));
+    const AppError e = failureOf([&] { failing.setValue(Variant(value)); });
+    EXPECT_EQ(e.number, 26001);
+    EXPECT_EQ(e.description, "Failed to set registry value Key: '-2147483647',Section: "
+                             "'Software\\Morvane Software\\Tidewell',Key: 'Pasted' to value: "
+                             "'first line...' (Not a directory)");
 }
 
 TEST_F(cRegistryTest, AKeyWithSubkeysCannotBeDeleted)
