@@ -13,9 +13,9 @@ PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev 
             libxcb-keysyms1-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
             xvfb xauth xclip fonts-dejavu-core openbox xdotool wmctrl x11-utils trayer dbus-daemon \
             desktop-file-utils appstream man-db dpkg-dev
-# The Windows build: the cross-compiler, wine to run what it builds, and
+# The Windows build: the 64-bit cross-compiler (posix threads), wine to run what it builds, and
 # GoogleTest's sources to build the tests with it.
-WINDOWS_PACKAGES := mingw-w64 wine64 googletest
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine64 googletest
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

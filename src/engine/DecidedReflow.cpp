@@ -37,14 +37,13 @@ void DecidedReflow::Take(std::u16string_view piece, const std::vector<std::size_
         const std::size_t top = std::min(limit - 1, text_.size() - 2);
         const std::size_t bottom = std::max<std::size_t>(tried_, 2);
         std::size_t cut = npos;
-        bool textAfter = false; // a run of empty lines that may end the text stays whole
-        for (std::size_t c = top + 1; c-- > bottom;) {
-            if (IsTextCut(text_, c) || (blankRunCuts_ && textAfter && IsBlankRunCut(text_, c))) {
+        // The text's end was trimmed before it came here: a run of empty
+        // lines here is followed by text.
+        for (std::size_t c = top + 1; c-- > bottom;)
+            if (IsTextCut(text_, c) || (blankRunCuts_ && IsBlankRunCut(text_, c))) {
                 cut = c;
                 break;
             }
-            textAfter = textAfter || !IsBlankUnit(text_[c]);
-        }
         tried_ = std::max(tried_, top + 1);
         if (cut == npos)
             return;

@@ -57,6 +57,21 @@ class LevelQueue
                 runs_.pop_front();
         }
     }
+    // Takes count levels from index on (lines taken out of the text).
+    void Erase(std::size_t index, std::size_t count)
+    {
+        auto run = runs_.begin();
+        for (; run != runs_.end() && index >= run->count; ++run)
+            index -= run->count;
+        while (count > 0 && run != runs_.end()) {
+            const std::size_t taken = std::min(count, run->count - index);
+            run->count -= taken;
+            size_ -= taken;
+            count -= taken;
+            index = 0;
+            run = run->count == 0 ? runs_.erase(run) : run + 1;
+        }
+    }
     std::size_t Size() const { return size_; }
     void Clear()
     {

@@ -62,8 +62,8 @@ class TextFilter::Pieces
             explain_ = spec_.explain && o.Reflow;
             // A squeeze never takes line breaks away while lines are counted,
             // or while each one is to be tagged.
-            squeezeBreaks_ =
-                o.Reflow && !o.KeepBlankLines && !o.KeepShortLines && !decided_ && !explain_;
+            // The quote levels of the lines that go, go with them.
+            squeezeBreaks_ = o.Reflow && !o.KeepBlankLines && !o.KeepShortLines && !explain_;
             squeezeSpaces_ = o.RemoveDoubleSpaces;
             blankRunCuts_ = !wholeText_ && engine::KeepsBreaksAtBlankLines(o);
         }
@@ -119,12 +119,22 @@ class TextFilter::Pieces
         TakeLevels();
         if (wholeText_)
             return;
+        if (heldPairs_ > 0 && !ReleaseHeld(false))
+            return;
+        Run();
+        HoldBlankRun();
+    }
+
+    // Cuts off and runs every piece that can be, squeezing when none can.
+    void Run()
+    {
         while (pending_.size() - context_ >= pieceUnits_) {
             const std::size_t c = FindCut();
             if (c != npos) {
                 Process(c, false);
                 squeezedTo_ = 0;
                 squeezeFrom_ = 0;
+                squeezeLines_ = 0;
                 continue;
             }
             // No cut: a stretch of spaces and line breaks may be what holds
@@ -159,6 +169,11 @@ class TextFilter::Pieces
         std::u16string().swap(raw_);
         std::u16string().swap(levelRaw_);
         TakeLevels();
+        // Empty lines still held end the text, and go as the lines at its
+        // end do; held ones that text follows are run first.
+        if (heldPairs_ > 0 && ReleaseHeld(true))
+            Run();
+        heldPairs_ = 0;
         Process(pending_.size(), true);
         if (survey_ != nullptr) {
             engine::LineRecord last;
@@ -170,6 +185,62 @@ class TextFilter::Pieces
     }
 
   private:
+    // A long run of empty lines at the end of pending_, while it may still
+    // end the text, is held as a count of line breaks (CR LF) that stand
+    // after pending_ (which keeps two of them in front): memory stays bounded
+    // whatever its length.
+    void HoldBlankRun()
+    {
+        if (!blankRunCuts_ || heldPairs_ > 0 || (first_ && !leadingDone_))
+            return;
+        const std::u16string_view p = pending_;
+        std::size_t pairs = 0;
+        while (2 * pairs + 2 <= p.size() && p[p.size() - 2 * pairs - 2] == CR &&
+               p[p.size() - 2 * pairs - 1] == LF)
+            ++pairs;
+        if (pairs < 3 || 2 * pairs < pieceUnits_)
+            return;
+        heldPairs_ = pairs - 2;
+        pending_.resize(p.size() - 2 * heldPairs_);
+        heldFrom_ = pending_.size();
+        // The cuts between the two kept in front and those put back later.
+        tried_ = std::min(tried_, heldFrom_ > 8 ? heldFrom_ - 8 : 0);
+    }
+
+    // What came after the held line breaks (pending_ from heldFrom_): more
+    // of them are counted; anything else follows them, and those held are
+    // put back in front of it, a piece at a time when a line with text comes
+    // (a run is cut only where text follows it). Returns whether there is
+    // anything to run. atEnd: nothing more comes.
+    bool ReleaseHeld(bool atEnd)
+    {
+        const std::size_t from = heldFrom_;
+        std::size_t k = from;
+        while (k + 1 < pending_.size() && pending_[k] == CR && pending_[k + 1] == LF)
+            k += 2;
+        heldPairs_ += (k - from) / 2;
+        pending_.erase(from, k - from);
+        if (pending_.size() == from || (!atEnd && pending_.size() == from + 1 && pending_[from] == CR))
+            return false; // only line breaks (and maybe the CR of the next)
+        std::u16string after = pending_.substr(from);
+        pending_.resize(from);
+        const bool text = std::any_of(after.begin(), after.end(),
+                                      [](char16_t c) { return !engine::IsBlankUnit(c); });
+        const std::size_t step = text ? std::max<std::size_t>(pieceUnits_, 8) / 2 : heldPairs_;
+        textFollows_ = text;
+        while (heldPairs_ > 0) {
+            const std::size_t pairs = std::min(step, heldPairs_);
+            for (std::size_t i = 0; i < pairs; ++i)
+                pending_ += u"\r\n";
+            heldPairs_ -= pairs;
+            if (text)
+                Run();
+        }
+        textFollows_ = false;
+        pending_ += after;
+        return true;
+    }
+
     // Runs a stage 1 step over what it left last time followed by units.
     template <typename Step>
     static void Through(std::u16string_view units, std::u16string &left, Step step)
@@ -214,7 +285,7 @@ class TextFilter::Pieces
         }
         // Nor one that may end the text (the line breaks that end it go too):
         // a run is cut only where a line with text follows it.
-        bool textAfter = false;
+        bool textAfter = textFollows_;
         for (std::size_t c = top + 1; c-- > bottom;) {
             if (caseCut ? IsCaseCut(p, c)
                         : IsTextCut(p, c) || (blankRunCuts_ && textAfter && c >= blankBottom &&
@@ -259,6 +330,8 @@ class TextFilter::Pieces
         }
         std::size_t changed = read > write ? write : npos;
         std::size_t lastStretch = npos; // where the last stretch went, while only a CR follows it
+        std::size_t lines = squeezeLines_; // line breaks (CR LF) in s[0, write)
+        std::size_t linesAtLastStretch = lines;
         while (read < n) {
             if (s[read] != u' ' && !isBreak(read)) {
                 if (read + 1 < n || s[read] != CR)
@@ -267,6 +340,7 @@ class TextFilter::Pieces
                 continue;
             }
             lastStretch = write;
+            linesAtLastStretch = lines;
             // A stretch: count its line breaks and spaces. One that begins the
             // text (after the line breaks above) stays as it is: the text's
             // first line break after its first spaces is kept.
@@ -291,6 +365,9 @@ class TextFilter::Pieces
                     s[write++] = CR;
                     s[write++] = LF;
                 }
+                // The empty lines after the stretch's first line break go.
+                levelQueue_.Erase(lines + 1, breaks - 4);
+                breaks = 4;
             } else if (squeezeSpaces_ && breaks == 0 && spaces > keptSpaces) {
                 changed = std::min(changed, write);
                 for (std::size_t k = 0; k < keptSpaces; ++k)
@@ -299,14 +376,18 @@ class TextFilter::Pieces
                 engine::MoveUnits(s + write, s + begin, read - begin);
                 write += read - begin;
             }
+            lines += breaks;
         }
         pending_.resize(write);
         if (changed != npos)
             tried_ = std::min(tried_, changed);
-        if (lastStretch != npos)
+        if (lastStretch != npos) {
             squeezeFrom_ = lastStretch;
-        else
+            squeezeLines_ = linesAtLastStretch;
+        } else {
             squeezeFrom_ = write > 0 && s[write - 1] == CR ? write - 1 : write;
+            squeezeLines_ = lines;
+        }
     }
 
     // Runs the command on pending_[0, c) in place and hands on its result;
@@ -423,8 +504,12 @@ class TextFilter::Pieces
     bool blankRunCuts_ = false; // runs of empty lines may be cut
     std::size_t leadingEnd_ = 0; // the line breaks that begin pending_, while first_
     bool leadingDone_ = false;   // something else follows them
+    std::size_t heldPairs_ = 0;  // line breaks held after pending_ (HoldBlankRun)
+    std::size_t heldFrom_ = 0;   // pending_'s size when they were held
+    bool textFollows_ = false;   // a line with text comes after pending_
     std::size_t squeezedTo_ = 0;  // pending_'s size after the last squeeze
     std::size_t squeezeFrom_ = 0; // where the next squeeze begins to look
+    std::size_t squeezeLines_ = 0; // line breaks (CR LF) in pending_ before squeezeFrom_
 };
 
 std::u16string FilterWhole(std::u16string_view text, const FilterSpec &spec)

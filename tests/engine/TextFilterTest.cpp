@@ -87,6 +87,11 @@ std::vector<FilterSpec> AllSpecs()
     markers.RemoveCharacter = u"a>";
     markers.QuoteMarkersOnly = markers.KeepBlankLines = true;
     specs.push_back(Cleansing(markers));
+    // Quote Markers Only alone: levels decide, and runs of line breaks are
+    // squeezed (the levels of the lines that go, with them).
+    CleanseOptions levels = FirstRunOptions();
+    levels.QuoteMarkersOnly = true;
+    specs.push_back(Cleansing(levels));
     for (int mode = 0; mode < 4; ++mode)
         specs.push_back(Converting(CaseMode(mode)));
     specs.push_back(Formatting(0, 0));
@@ -97,6 +102,14 @@ std::vector<FilterSpec> AllSpecs()
 // Texts where a cut in the wrong place would show: line breaks, characters of
 // two units, paragraph ends, tokens, word fixes and removals across piece
 // edges, spaces at both ends.
+std::u16string Repeat(std::u16string_view units, std::size_t times)
+{
+    std::u16string text;
+    for (std::size_t i = 0; i < times; ++i)
+        text += units;
+    return text;
+}
+
 const std::u16string kCutSensitive[] = {
     u"",
     u"    ",
@@ -132,6 +145,14 @@ const std::u16string kCutSensitive[] = {
     u"Signed-off-by: Ann Lee <ann@example.org> who wrote this patch and it\r\n"
     u"Reviewed-by: Bob\r\n-- \r\nBob  Smith\r\n  long  line\r\n\r\n"
     u"diff --git a/x b/x\r\n@@ -1 +1 @@\r\n-x\r\n+y\r\n\r\nend  ",
+    // Long runs of empty lines: at the start, between lines, before spaces,
+    // a lone CR and quoted empty lines, and at the end (where they go).
+    Repeat(u"\r\n", 30) + u"a." + Repeat(u"\r\n", 40) + u" \r\n" + Repeat(u"\r\n", 25) +
+        u"> b" + Repeat(u"\r\n", 20) + u"\r" + Repeat(u"\r\n", 20) + u"c" +
+        Repeat(u"\r\n>", 15) + u"\r\nd" + Repeat(u"\r\n", 30),
+    u"x" + Repeat(u"\r\n", 50) + u"  " + Repeat(u"\r\n", 9) + u"\r",
+    u"> one\r\n" + Repeat(u"\r\n", 30) + u"two\r\n> three\r\nfour\r\n>> five" +
+        Repeat(u" \r\n", 12) + u"six\r\n> seven\r\n>> eight\r\nnine",
 };
 
 // Every text, every command, pieces of one unit up to many, pushed one unit at
