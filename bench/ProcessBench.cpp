@@ -11,7 +11,8 @@
 // at least 500 MB/s (aiming at 1 GB/s) on 100 MiB; at most 16 MiB of memory on any size, with
 // `--smart` too, on texts that offer no place to cut them (100 MiB of blank lines or of
 // one-word lines too), and on 1000 MiB through a pipe, which takes at most 1.5 times as long
-// as the same file. Needs about 1.5 GB free in /tmp for its texts and the held pipe.
+// as the same file; `--smart` at most 1.5 times the CPU time of the plain cleanse of the same
+// text. Needs about 1.5 GB free in /tmp for its texts and the held pipe.
 #include "MailText.h"
 
 #include <algorithm>
@@ -200,6 +201,7 @@ int main(int argc, char **argv)
         while (letters.size() < 10 * kMiB)
             letters += "a\r\n";
         writeFile(dir + "/letters10.txt", letters);
+        writeFile(dir + "/textblank10.txt", "text\r\n" + std::string(10 * kMiB, '\n') + "text\r\n");
         // 100 MiB of blank lines and of one-word lines, and a gibibyte of mail (the
         // 100 MiB ten times) to show memory bounded on a pipe.
         writeFile(dir + "/blank100.txt", std::string(100 * kMiB, '\n'));
@@ -235,9 +237,18 @@ int main(int argc, char **argv)
     add("cleanse --smart, 10 MiB", {TIDEWELL_PROGRAM, "cleanse", "--smart"}, "mail10.txt");
     add("cleanse --smart, 100 MiB", {TIDEWELL_PROGRAM, "cleanse", "--smart"}, "mail100.txt");
     const std::size_t firstHostile = commands.size();
-    add("cleanse, 10 MiB blank lines", {TIDEWELL_PROGRAM, "cleanse"}, "blank10.txt");
-    add("cleanse, 10 MiB of spaces", {TIDEWELL_PROGRAM, "cleanse"}, "spaces10.txt");
-    add("cleanse, 10 MiB 1-letter lines", {TIDEWELL_PROGRAM, "cleanse"}, "letters10.txt");
+    // Each with the mail options too, side by side: --smart's cost against the plain cleanse.
+    std::vector<std::size_t> smartPairs = {0, 3};
+    const auto addBoth = [&](const std::string &what, const char *file) {
+        smartPairs.push_back(commands.size());
+        add("cleanse, 10 MiB " + what, {TIDEWELL_PROGRAM, "cleanse"}, file);
+        smartPairs.push_back(commands.size());
+        add("--smart, 10 MiB " + what, {TIDEWELL_PROGRAM, "cleanse", "--smart"}, file);
+    };
+    addBoth("blank lines", "blank10.txt");
+    addBoth("of spaces", "spaces10.txt");
+    addBoth("1-letter lines", "letters10.txt");
+    addBoth("text, blank, text", "textblank10.txt");
     // The shapes of 100 MiB without cuts, from a file and from a pipe, with the
     // verbs and options that once held them whole.
     const auto addShapes = [&](const char *what, const char *file) {
@@ -304,6 +315,10 @@ int main(int argc, char **argv)
     std::printf("peak memory: %.1f MiB on 10 MiB, %.1f MiB on 100 MiB, at most %.1f MiB on texts "
                 "without cuts (target: at most 16)\n",
                 ours10.peak, ours100.peak, hostilePeak);
+    for (std::size_t i = 0; i + 1 < smartPairs.size(); i += 2)
+        std::printf("%s: --smart takes %.2f times the CPU time of cleanse (target: at most 1.5)\n",
+                    commands[smartPairs[i]].label.c_str(),
+                    medians(commands[smartPairs[i + 1]]).cpu / medians(commands[smartPairs[i]]).cpu);
     for (std::size_t i = firstPipe; i + 1 < endHostile; i += 2)
         std::printf("%s: a pipe takes %.2f times the time of the file (target: at most 1.5)\n",
                     commands[i].label.c_str(),
@@ -311,7 +326,7 @@ int main(int argc, char **argv)
 
     for (const char *file :
          {"mail10.txt", "mail10lf.txt", "mail100.txt", "blank10.txt", "spaces10.txt",
-          "letters10.txt", "blank100.txt", "words100.txt", "mail1000.txt"})
+          "letters10.txt", "textblank10.txt", "blank100.txt", "words100.txt", "mail1000.txt"})
         unlink((dir + "/" + file).c_str());
     rmdir(dir.c_str());
     return 0;
