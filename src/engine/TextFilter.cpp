@@ -230,8 +230,12 @@ class TextFilter::Pieces
         textFollows_ = text;
         while (heldPairs_ > 0) {
             const std::size_t pairs = std::min(step, heldPairs_);
-            for (std::size_t i = 0; i < pairs; ++i)
-                pending_ += u"\r\n";
+            const std::size_t at = pending_.size();
+            pending_.resize(at + 2 * pairs);
+            for (std::size_t i = at; i < pending_.size(); i += 2) {
+                pending_[i] = CR;
+                pending_[i + 1] = LF;
+            }
             heldPairs_ -= pairs;
             if (text)
                 Run();
