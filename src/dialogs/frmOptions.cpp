@@ -1,5 +1,6 @@
 #include "frmOptions.h"
 
+#include "AutostartEntry.h"
 #include "CommandFailure.h"
 #include "CommonDialog.h"
 #include "DesignFont.h"
@@ -14,8 +15,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 
 #include <cmath>
@@ -58,6 +61,7 @@ frmOptions::frmOptions(const DialogContext &context)
         {Command2, {3720, 2280, 975, 330}},
     });
     setEscapeButton(Command2);
+    addPageKeys();
 
     connect(Command1, &QPushButton::clicked, this, &frmOptions::ok);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
@@ -68,6 +72,22 @@ frmOptions::frmOptions(const DialogContext &context)
     readSkin();
     readFont();
     readOptions();
+}
+
+void frmOptions::addPageKeys()
+{
+    // From anywhere in the dialog, the key editor and the lists included, as in
+    // any window with pages; the last page leads round to the first.
+    const QList<QKeySequence> keys = HotkeyField::pageKeys();
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const bool forward = i % 2 == 0;
+        auto *shortcut = new QShortcut(keys[i], this);
+        connect(shortcut, &QShortcut::activated, this, [this, forward] {
+            const int count = SSActiveTabs1->count();
+            const int step = forward ? 1 : count - 1;
+            SSActiveTabs1->setCurrentIndex((SSActiveTabs1->currentIndex() + step) % count);
+        });
+    }
 }
 
 QWidget *frmOptions::addPage(const char *name, const QString &caption)
@@ -83,7 +103,7 @@ void frmOptions::createGeneralPage()
 {
     SSActiveTabPanel1 = addPage("SSActiveTabPanel1", QStringLiteral("General"));
     QWidget *page = SSActiveTabPanel1;
-    Check1 = named(new QCheckBox(QStringLiteral("Launch when Windows starts"), page), "Check1");
+    Check1 = named(new QCheckBox(AutostartEntry::optionCaption(), page), "Check1");
     Check2 = named(new QCheckBox(QStringLiteral("Load text from Clipboard on Start Up"), page),
                    "Check2");
     Check3 = named(new QCheckBox(QStringLiteral("Auto Copy to Clipboard after Cleansing"), page),
@@ -169,13 +189,13 @@ void frmOptions::createMailPage()
 {
     mailPage = addPage("mailPage", QStringLiteral("Mail"));
     chkQuoteMarkersOnly = named(
-        new QCheckBox(QStringLiteral("Quote Markers Only (remove only at line starts)"), mailPage),
+        new QCheckBox(QStringLiteral("&Quote Markers Only (remove only at line starts)"), mailPage),
         "chkQuoteMarkersOnly");
     chkKeepBlankLines = named(
-        new QCheckBox(QStringLiteral("Keep Paragraph Breaks (never join blank lines)"), mailPage),
+        new QCheckBox(QStringLiteral("Keep Paragraph &Breaks (never join blank lines)"), mailPage),
         "chkKeepBlankLines");
     chkKeepShortLines =
-        named(new QCheckBox(QStringLiteral("Keep Short Lines (join only wrapped lines)"), mailPage),
+        named(new QCheckBox(QStringLiteral("Keep &Short Lines (join only wrapped lines)"), mailPage),
               "chkKeepShortLines");
     fldHotkey = named(new HotkeyField(mailPage), "fldHotkey");
     place({
@@ -317,6 +337,13 @@ void frmOptions::changeSkin()
 
 void frmOptions::ok()
 {
+    if (fldHotkey->available() && fldHotkey->keyMissing()) {
+        fldHotkey->setStatus(QStringLiteral("No key was chosen: press the key to use, or choose "
+                                            "None."));
+        SSActiveTabs1->setCurrentWidget(mailPage);
+        fldHotkey->keyEdit->setFocus();
+        return;
+    }
     if (fldHotkey->available() && fldHotkey->key() != main().hotkey()) {
         const QKeySequence key = fldHotkey->key();
         if (const HotkeyResult result = main().setHotkey(key); !result.ok()) {

@@ -183,6 +183,37 @@ TEST_F(OptionsTest, EscIsCancelAndKeepsEverything)
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// The page keys work from wherever the focus is: OK as the dialog opens, a
+// page's list, the page tabs themselves; the last page leads round to the first.
+TEST_F(OptionsTest, PageKeysSwitchPagesFromAnywhereInTheDialog)
+{
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    QTabWidget *tabs = dialog->SSActiveTabs1;
+    ASSERT_EQ(tabs->currentIndex(), 0);
+    auto pressAt = [&](QWidget *focus, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        focus->setFocus();
+        QTest::keyClick(focus, key, modifiers);
+    };
+
+    pressAt(dialog->Command1, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    pressAt(dialog->Command2, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    pressAt(dialog->Check4, Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(tabs->currentWidget(), dialog->SSActiveTabPanel3);
+    pressAt(dialog->Combo1, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentWidget(), dialog->mailPage) << "from the font list";
+    pressAt(dialog->chkKeepShortLines, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    pressAt(dialog->Check1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tabs->currentWidget(), dialog->mailPage);
+    pressAt(tabs->tabBar(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentWidget(), dialog->SSActiveTabPanel3);
+    pressAt(dialog->Combo2, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentWidget(), dialog->SSActiveTabPanel2);
+}
+
 TEST_F(OptionsTest, NoSkinAnywhereStoresAnEmptySkin)
 {
     useSkin(QString());
