@@ -199,10 +199,12 @@ void frmOptions::createMailPage()
               "chkKeepShortLines");
     fldHotkey = named(new HotkeyField(mailPage), "fldHotkey");
     place({
-        {chkQuoteMarkersOnly, {120, 120, 4215, 255}},
-        {chkKeepBlankLines, {120, 360, 4215, 255}},
-        {chkKeepShortLines, {120, 600, 4215, 255}},
-        {fldHotkey, {120, 900, 4215, 780}},
+        // The check boxes with room between them; the key's two rows fill
+        // the rest of the page.
+        {chkQuoteMarkersOnly, {120, 105, 4215, 255}},
+        {chkKeepBlankLines, {120, 390, 4215, 255}},
+        {chkKeepShortLines, {120, 675, 4215, 255}},
+        {fldHotkey, {120, 960, 4215, 675}},
     });
 }
 

@@ -3,12 +3,17 @@
 #include "DialogFixture.h"
 
 #include "FontFamilies.h"
+#include "HotkeyField.h"
 #include "LinkLabel.h"
 #include "SettingsGlobals.h"
 #include "Skin.h"
 #include "WindowHook.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPushButton>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -212,6 +217,68 @@ TEST_F(OptionsTest, PageKeysSwitchPagesFromAnywhereInTheDialog)
     EXPECT_EQ(tabs->currentWidget(), dialog->SSActiveTabPanel3);
     pressAt(dialog->Combo2, Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(tabs->currentWidget(), dialog->SSActiveTabPanel2);
+}
+
+// The three mail options have the same access key in the Options menu and on
+// the Mail page; no two controls a page shows share one, nor two items of the
+// Options menu; the page's controls do not overlap and stay on the page.
+TEST_F(OptionsTest, MailOptionsHaveTheSameAccessKeysInTheMenuAndOnThePage)
+{
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    const auto accessKey = [](const QString &text) {
+        return QKeySequence::mnemonic(text).toString(QKeySequence::PortableText);
+    };
+    const std::pair<QAction *, QCheckBox *> pairs[] = {
+        {window->mnuQuoteMarkersOnly, dialog->chkQuoteMarkersOnly},
+        {window->mnuKeepBlankLines, dialog->chkKeepBlankLines},
+        {window->mnuKeepShortLines, dialog->chkKeepShortLines},
+    };
+    for (const auto &[item, box] : pairs) {
+        SCOPED_TRACE(item->text().toStdString());
+        EXPECT_FALSE(accessKey(item->text()).isEmpty());
+        EXPECT_EQ(accessKey(box->text()), accessKey(item->text()));
+    }
+
+    QStringList inMenu;
+    for (const QAction *item : window->mnuOptions->actions())
+        if (const QString key = accessKey(item->text()); !key.isEmpty())
+            inMenu << key;
+    EXPECT_EQ(inMenu.removeDuplicates(), 0) << inMenu.join(QLatin1Char(' ')).toStdString();
+
+    // The Mail page with the dialog's own buttons and the key's choices.
+    QStringList onPage{accessKey(dialog->Command1->text()), accessKey(dialog->Command2->text())};
+    QList<QRect> places;
+    for (const QAbstractButton *control : dialog->mailPage->findChildren<QAbstractButton *>()) {
+        if (const QString key = accessKey(control->text()); !key.isEmpty())
+            onPage << key;
+    }
+    EXPECT_EQ(onPage.removeDuplicates(), 0) << onPage.join(QLatin1Char(' ')).toStdString();
+    const QWidget *controls[] = {dialog->chkQuoteMarkersOnly, dialog->chkKeepBlankLines,
+                                 dialog->chkKeepShortLines, dialog->fldHotkey};
+    dialog->SSActiveTabs1->setCurrentWidget(dialog->mailPage);
+    for (std::size_t i = 0; i < std::size(controls); ++i) {
+        EXPECT_TRUE(dialog->mailPage->rect().contains(controls[i]->geometry()))
+            << dialog->mailPage->height() << " " << controls[i]->geometry().bottom() << " "
+            << controls[i]->objectName().toStdString();
+        for (std::size_t j = i + 1; j < std::size(controls); ++j)
+            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                << controls[i]->objectName().toStdString() << " and "
+                << controls[j]->objectName().toStdString();
+    }
+    EXPECT_GE(dialog->fldHotkey->height(), dialog->fldHotkey->minimumSizeHint().height());
+}
+
+// The start-at-login option says what it does on this desktop.
+TEST_F(OptionsTest, TheLoginOptionReadsAsThisDesktopSaysIt)
+{
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+#ifdef Q_OS_WIN
+    EXPECT_EQ(dialog->Check1->text(), QStringLiteral("Launch when Windows starts"));
+#else
+    EXPECT_EQ(dialog->Check1->text(), QStringLiteral("Launch at login"));
+#endif
 }
 
 TEST_F(OptionsTest, NoSkinAnywhereStoresAnEmptySkin)
