@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -244,7 +245,12 @@ void frmOptions::readFont()
     const QFont font = main().documentFont();
     skipOnFailure([&] {
         // Names compare without regard to case; no match leaves no name chosen.
-        Combo1->setCurrentIndex(Combo1->findText(font.family(), Qt::MatchFixedString));
+        int found = Combo1->findText(font.family(), Qt::MatchFixedString);
+        // A design font that is not installed: the font standing in for it,
+        // which the document shows, so that a size chosen here applies.
+        if (found < 0 && isDesignFamily(font.family()))
+            found = Combo1->findText(QFontInfo(font).family(), Qt::MatchFixedString);
+        Combo1->setCurrentIndex(found);
     });
     skipOnFailure([&] {
         Combo2->addItems(fontSizes());

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
@@ -92,6 +93,24 @@ TEST_F(OptionsTest, AFontNotInTheListIsLeftAlone)
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
     EXPECT_EQ(window->txtContent->font().family(), QStringLiteral("No Such Family 4711"));
     EXPECT_DOUBLE_EQ(window->txtContent->font().pointSizeF(), 11);
+}
+
+// The first run's "Courier New" where it is not installed: the font standing
+// in for it shows and is chosen, so that a size chosen applies.
+TEST_F(OptionsTest, AStandInForAMissingDesignFontIsShownAndASizeApplies)
+{
+    if (fontFamilies().contains(QStringLiteral("Courier New"), Qt::CaseInsensitive))
+        GTEST_SKIP() << "Courier New is installed here";
+    const QString standIn = QFontInfo(window->txtContent->font()).family();
+    ASSERT_EQ(window->txtContent->font().family(), QStringLiteral("Courier New"));
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Combo1->currentText(), standIn);
+    dialog->Combo2->setCurrentText(QStringLiteral("14"));
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    EXPECT_EQ(window->txtContent->font().family(), standIn);
+    EXPECT_DOUBLE_EQ(window->txtContent->font().pointSizeF(), 14);
+    EXPECT_DOUBLE_EQ(window->txtWrapped->font().pointSizeF(), 14);
 }
 
 TEST_F(OptionsTest, OkSetsTheFontOfBothBoxesWithTheListedSize)
