@@ -195,9 +195,9 @@ void frmOptions::createMailPage()
     chkKeepBlankLines = named(
         new QCheckBox(QStringLiteral("Keep Paragraph &Breaks (never join blank lines)"), mailPage),
         "chkKeepBlankLines");
-    chkKeepShortLines =
-        named(new QCheckBox(QStringLiteral("Keep &Short Lines (join only wrapped lines)"), mailPage),
-              "chkKeepShortLines");
+    chkKeepShortLines = named(
+        new QCheckBox(QStringLiteral("Keep &Short Lines (join only wrapped lines)"), mailPage),
+        "chkKeepShortLines");
     fldHotkey = named(new HotkeyField(mailPage), "fldHotkey");
     place({
         // The check boxes with room between them; the key's two rows fill

@@ -259,7 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyFieldCase{"LetterAlone", Qt::Key_V, Qt::NoModifier, nullptr},
         KeyFieldCase{"ShiftLetter", Qt::Key_V, Qt::ShiftModifier, nullptr},
         KeyFieldCase{"DeleteAlone", Qt::Key_Delete, Qt::NoModifier, nullptr}),
-    [](const ::testing::TestParamInfo<KeyFieldCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KeyFieldCase> &info) {
+        return std::string(info.param.name);
+    });
 
 // Alt+O in the key editor is OK's access key: the dialog closes with the key
 // shown, and Alt+O never becomes the system-wide key.
@@ -272,7 +274,10 @@ TEST_F(OptionsHotkeyTest, AnAccessKeyInTheKeyEditorPressesItsButton)
     ASSERT_EQ(QApplication::focusWidget(), dialog->fldHotkey->keyEdit);
     typeKey(dialog->fldHotkey, Qt::Key_O, Qt::AltModifier);
     // An access key presses its button as a click does, after a moment.
-    EXPECT_TRUE(QTest::qWaitFor([&] { settle(); return !optionsOpen(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return !optionsOpen();
+    }));
     EXPECT_EQ(hotkey.key(), keyOf("Ctrl+Alt+V"));
     EXPECT_EQ(stored("Hotkey").text, QStringLiteral("Ctrl+Alt+V"));
 
@@ -283,7 +288,10 @@ TEST_F(OptionsHotkeyTest, AnAccessKeyInTheKeyEditorPressesItsButton)
     dialog->fldHotkey->keyEdit->setFocus();
     typeKey(dialog->fldHotkey, Qt::Key_F11, Qt::NoModifier);
     typeKey(dialog->fldHotkey, Qt::Key_C, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { settle(); return !optionsOpen(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return !optionsOpen();
+    }));
     EXPECT_EQ(hotkey.key(), keyOf("Ctrl+Alt+V"));
 }
 

@@ -13,9 +13,9 @@
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QLabel>
 #include <QTabWidget>
 
 namespace

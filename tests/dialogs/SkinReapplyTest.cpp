@@ -27,8 +27,8 @@ struct ControlLook {
 
 void PrintTo(const ControlLook &look, std::ostream *out)
 {
-    *out << look.name.toStdString() << " " << look.font.toStdString() << " ("
-         << look.geometry.x() << "," << look.geometry.y() << " " << look.geometry.width() << "x"
+    *out << look.name.toStdString() << " " << look.font.toStdString() << " (" << look.geometry.x()
+         << "," << look.geometry.y() << " " << look.geometry.width() << "x"
          << look.geometry.height() << ")" << (look.visible ? "" : " hidden");
 }
 
@@ -44,13 +44,13 @@ std::vector<ControlLook> looks(QWidget *window)
         const QString name = QString::fromLatin1(control->metaObject()->className()) +
                              QLatin1Char(' ') + control->objectName();
         const bool visible = control->isVisibleTo(window);
-        all.push_back({name, control->font().toString(), visible ? control->geometry() : QRect(),
-                       visible});
+        all.push_back(
+            {name, control->font().toString(), visible ? control->geometry() : QRect(), visible});
     }
     // In an order that raising a page does not change.
     const auto key = [](const ControlLook &l) {
-        return std::make_tuple(l.name, l.font, l.geometry.x(), l.geometry.y(),
-                               l.geometry.width(), l.geometry.height(), l.visible);
+        return std::make_tuple(l.name, l.font, l.geometry.x(), l.geometry.y(), l.geometry.width(),
+                               l.geometry.height(), l.visible);
     };
     std::sort(all.begin(), all.end(),
               [&](const ControlLook &a, const ControlLook &b) { return key(a) < key(b); });
