@@ -109,6 +109,15 @@ class OneKeyEdit final : public QKeySequenceEdit
         return true;
     }
 
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        // Modifiers held as the focus left chose nothing either.
+        if (m_recording && keySequence().isEmpty())
+            keepKeyBefore();
+        m_recording = false;
+        QKeySequenceEdit::focusOutEvent(event);
+    }
+
   private:
     static constexpr Qt::KeyboardModifiers kHeld =
         Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
