@@ -172,6 +172,12 @@ void Skin::ApplySkin(QWidget *window)
     dressFonts(window);
 }
 
+void Skin::HandDownFont(QWidget *control)
+{
+    if (control)
+        dressFonts(control);
+}
+
 bool Skin::isLoaded() const
 {
     return m_data != nullptr;

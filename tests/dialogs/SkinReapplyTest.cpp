@@ -5,6 +5,7 @@
 
 #include "LinkLabel.h"
 
+#include <QFontInfo>
 #include <QImage>
 #include <QTabWidget>
 
@@ -74,6 +75,10 @@ class SkinReapplyTest : public DialogTest
         DialogTest::SetUp();
         aqua = installSkin(QStringLiteral("winaqua.skn"));
         midnight = installSkin(QStringLiteral("midnight.skn"));
+        // A document font the font list shows, so that OK keeps it as it is.
+        Settings stored(settings.store());
+        stored.write(Catalogue::FontName, QFontInfo(window->txtContent->font()).family());
+        stored.write(Catalogue::FontSize, 8);
     }
 
     // Closes the program and starts it again with this skin stored.
