@@ -6,8 +6,11 @@
 // empty revert history, the mail on the clipboard), runs the text box alone, resets, then runs
 // the command; `box_ms` is the text box's own cost and `x_box` the command's time divided by
 // it. Targets: F5 on 10 MB within 1.3 times the box (`setPlainText` of the pasted text, then
-// of the result), F5 on 1 MB under 50 ms. Times are CPU time of the one thread that does all
-// of it, page faults included.
+// of the result), F5 on 1 MB under 50 ms; side by side with the box's cost of setting the text
+// they show, F9 Revert within 1.2 times and File > Open (the file box answered at once, the
+// mail as a UTF-8 file with LF line breaks) within 1.5 times. Times are CPU time of the one
+// thread that does all of it, page faults included. The busy pointer these commands show is
+// part of the command's time.
 #include "Clipboard.h"
 #include "Desktop.h"
 #include "DocumentBox.h"
@@ -24,6 +27,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -75,6 +79,7 @@ class CountingDesktop final : public Desktop
 
 // The mail as it arrives and as the first-run Cleanse leaves it.
 struct Texts {
+    QString file;      // a UTF-8 file of the mail with LF line breaks
     QString clipboard; // LF line breaks, as another program puts it on the clipboard
     QString pasted;    // the document after a Paste: CR LF
     QString saved;     // what the Cleanse saves: the pasted text without spaces at its ends
@@ -99,6 +104,12 @@ const Texts &texts(std::size_t bytes)
     t.clipboard.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.saved = QString::fromStdU16String(std::u16string(TrimSpaces(mail)));
     t.result = QString::fromStdU16String(CleanseText(TrimSpaces(mail), firstRun));
+    static QTemporaryDir files;
+    t.file = files.filePath(QStringLiteral("mail-%1.txt").arg(bytes));
+    QFile out(t.file);
+    const QByteArray utf8 = t.clipboard.toUtf8();
+    if (!out.open(QIODevice::WriteOnly) || out.write(utf8) != utf8.size())
+        throw std::runtime_error("cannot write the mail file");
     return made.emplace(bytes, std::move(t)).first->second;
 }
 
@@ -133,7 +144,7 @@ struct World {
     SystemClipboard clipboard;
     NoMessages messages;
     CountingDesktop desktop;
-    FakeServices fakes; // the file boxes and the taskbar watcher, never used here
+    FakeServices fakes; // the file boxes (Open answered at once) and the taskbar watcher
     std::unique_ptr<RegistryStore> store;
     std::unique_ptr<frmMain> window;
 };
@@ -262,6 +273,15 @@ void registerAll()
          [](World &w, const Texts &t) { w.box()->setPlainText(t.pasted); },
          [](World &w, const Texts &t) {
              expect(document(w) == t.saved, "Revert brought back another text");
+         }},
+        {"File > Open", nullptr,
+         [](World &w, const Texts &t) {
+             w.fakes.commonDialog.answer = t.file;
+             w.window->openDocument();
+         },
+         [](World &w, const Texts &t) { w.box()->setPlainText(t.clipboard); },
+         [](World &w, const Texts &t) {
+             expect(document(w) == t.pasted && gRevertCount == 1, "Open went wrong");
          }},
         {"F4 Copy", pasteAndCleanse, [](World &w, const Texts &) { w.window->CopyToClipBoard(); },
          nullptr,

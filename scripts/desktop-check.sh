@@ -231,6 +231,19 @@ if [ -n "$dlg" ]; then
   wmctrl -i -c "$dlg"; sleep 0.5
 fi
 
+# Paragraph formatting: a fixed dialog asks for no maximise button (openbox
+# keeps its own minimise button on every dialog, whatever the window asks).
+menu_item alt+t Down
+dlg=$(window_named "Paragraph formatting tools")
+check "Paragraph formatting opens" test -n "$dlg"
+if [ -n "$dlg" ]; then
+  actions=$(xprop -id "$dlg" _NET_WM_ALLOWED_ACTIONS 2>/dev/null)
+  echo "      allowed: ${actions#*= }"
+  check "  cannot be maximised or resized" \
+    sh -c "! echo '$actions' | grep -q -e MAXIMIZE -e RESIZE"
+  wmctrl -i -c "$dlg"; sleep 0.5
+fi
+
 # Setup Options: Stay On Top given up while open, back after Esc.
 menu_item alt+o
 dlg=$(window_named "Tidewell Setup Options")
@@ -291,6 +304,9 @@ if [ -n "$help" ]; then
   click_main
   check "  stays in front of the main window that stays on top when that is clicked" \
     above "$help" "$win"
+  xdotool windowactivate --sync "$help" >/dev/null 2>&1
+  xdotool key --window "$help" Escape; sleep 0.8
+  check "  Esc closes it" test -z "$(window_named "Tidewell Help")"
 fi
 wmctrl -i -c "$win"
 check "the program ends with its dialogs and help window" ended "$pid"

@@ -17,6 +17,9 @@
 
 OwnedDialog::OwnedDialog(const DialogContext &context, const char *name, const QString &caption,
                          double clientWidth, double clientHeight)
+    // A fixed size: the window manager is asked for a title and a close button
+    // only (Qt adds the system menu to a close button), no minimise or maximise
+    // button to crowd the caption.
     : QDialog(context.main.mainWindow(), Qt::Dialog | Qt::CustomizeWindowHint |
                                              Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                              Qt::WindowCloseButtonHint),

@@ -4,6 +4,7 @@
 #include "DesignFont.h"
 #include "Engine.h"
 #include "SkinLabel.h"
+#include "WaitCursor.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -86,6 +87,7 @@ void frmFixCase::apply()
 {
     // Each step that fails is skipped; a conversion that fails leaves the text
     // as trimmed.
+    const WaitCursor wait;
     QString text;
     skipOnFailure([&] {
         const std::u16string whole = main().documentText().toStdU16String();

@@ -1,5 +1,6 @@
 #include "frmOptions.h"
 
+#include "AutostartEntry.h"
 #include "CommandFailure.h"
 #include "CommonDialog.h"
 #include "DesignFont.h"
@@ -14,8 +15,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 
 #include <cmath>
@@ -58,6 +62,7 @@ frmOptions::frmOptions(const DialogContext &context)
         {Command2, {3720, 2280, 975, 330}},
     });
     setEscapeButton(Command2);
+    addPageKeys();
 
     connect(Command1, &QPushButton::clicked, this, &frmOptions::ok);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
@@ -68,6 +73,22 @@ frmOptions::frmOptions(const DialogContext &context)
     readSkin();
     readFont();
     readOptions();
+}
+
+void frmOptions::addPageKeys()
+{
+    // From anywhere in the dialog, the key editor and the lists included, as in
+    // any window with pages; the last page leads round to the first.
+    const QList<QKeySequence> keys = HotkeyField::pageKeys();
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const bool forward = i % 2 == 0;
+        auto *shortcut = new QShortcut(keys[i], this);
+        connect(shortcut, &QShortcut::activated, this, [this, forward] {
+            const int count = SSActiveTabs1->count();
+            const int step = forward ? 1 : count - 1;
+            SSActiveTabs1->setCurrentIndex((SSActiveTabs1->currentIndex() + step) % count);
+        });
+    }
 }
 
 QWidget *frmOptions::addPage(const char *name, const QString &caption)
@@ -83,7 +104,7 @@ void frmOptions::createGeneralPage()
 {
     SSActiveTabPanel1 = addPage("SSActiveTabPanel1", QStringLiteral("General"));
     QWidget *page = SSActiveTabPanel1;
-    Check1 = named(new QCheckBox(QStringLiteral("Launch when Windows starts"), page), "Check1");
+    Check1 = named(new QCheckBox(AutostartEntry::optionCaption(), page), "Check1");
     Check2 = named(new QCheckBox(QStringLiteral("Load text from Clipboard on Start Up"), page),
                    "Check2");
     Check3 = named(new QCheckBox(QStringLiteral("Auto Copy to Clipboard after Cleansing"), page),
@@ -169,20 +190,22 @@ void frmOptions::createMailPage()
 {
     mailPage = addPage("mailPage", QStringLiteral("Mail"));
     chkQuoteMarkersOnly = named(
-        new QCheckBox(QStringLiteral("Quote Markers Only (remove only at line starts)"), mailPage),
+        new QCheckBox(QStringLiteral("&Quote Markers Only (remove only at line starts)"), mailPage),
         "chkQuoteMarkersOnly");
     chkKeepBlankLines = named(
-        new QCheckBox(QStringLiteral("Keep Paragraph Breaks (never join blank lines)"), mailPage),
+        new QCheckBox(QStringLiteral("Keep Paragraph &Breaks (never join blank lines)"), mailPage),
         "chkKeepBlankLines");
-    chkKeepShortLines =
-        named(new QCheckBox(QStringLiteral("Keep Short Lines (join only wrapped lines)"), mailPage),
-              "chkKeepShortLines");
+    chkKeepShortLines = named(
+        new QCheckBox(QStringLiteral("Keep &Short Lines (join only wrapped lines)"), mailPage),
+        "chkKeepShortLines");
     fldHotkey = named(new HotkeyField(mailPage), "fldHotkey");
     place({
-        {chkQuoteMarkersOnly, {120, 120, 4215, 255}},
-        {chkKeepBlankLines, {120, 360, 4215, 255}},
-        {chkKeepShortLines, {120, 600, 4215, 255}},
-        {fldHotkey, {120, 900, 4215, 780}},
+        // The check boxes with room between them; the key's two rows fill
+        // the rest of the page.
+        {chkQuoteMarkersOnly, {120, 105, 4215, 255}},
+        {chkKeepBlankLines, {120, 390, 4215, 255}},
+        {chkKeepShortLines, {120, 675, 4215, 255}},
+        {fldHotkey, {120, 960, 4215, 675}},
     });
 }
 
@@ -222,7 +245,12 @@ void frmOptions::readFont()
     const QFont font = main().documentFont();
     skipOnFailure([&] {
         // Names compare without regard to case; no match leaves no name chosen.
-        Combo1->setCurrentIndex(Combo1->findText(font.family(), Qt::MatchFixedString));
+        int found = Combo1->findText(font.family(), Qt::MatchFixedString);
+        // A design font that is not installed: the font standing in for it,
+        // which the document shows, so that a size chosen here applies.
+        if (found < 0 && isDesignFamily(font.family()))
+            found = Combo1->findText(QFontInfo(font).family(), Qt::MatchFixedString);
+        Combo1->setCurrentIndex(found);
     });
     skipOnFailure([&] {
         Combo2->addItems(fontSizes());
@@ -317,6 +345,13 @@ void frmOptions::changeSkin()
 
 void frmOptions::ok()
 {
+    if (fldHotkey->available() && fldHotkey->keyMissing()) {
+        fldHotkey->setStatus(QStringLiteral("No key was chosen: press the key to use, or choose "
+                                            "None."));
+        SSActiveTabs1->setCurrentWidget(mailPage);
+        fldHotkey->keyEdit->setFocus();
+        return;
+    }
     if (fldHotkey->available() && fldHotkey->key() != main().hotkey()) {
         const QKeySequence key = fldHotkey->key();
         if (const HotkeyResult result = main().setHotkey(key); !result.ok()) {

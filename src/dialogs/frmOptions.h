@@ -80,6 +80,7 @@ class frmOptions : public OwnedDialog
 
   private:
     QWidget *addPage(const char *name, const QString &caption);
+    void addPageKeys();
     void createGeneralPage();
     void createCleansePage();
     void createSkinPage();

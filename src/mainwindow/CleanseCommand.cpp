@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "RevertHistory.h"
 #include "SettingsGlobals.h"
+#include "WaitCursor.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -70,13 +71,18 @@ CleanseOptions frmMain::cleanseOptions() const
 
 void frmMain::cleanse()
 {
-    const std::optional<Failure> failure = runReportingFailure([this] {
-        const bool changed = transformDocument(activeTextBox(), [this](std::u16string_view text) {
-            return m_cleanseText(text, cleanseOptions());
+    std::optional<Failure> failure;
+    {
+        const WaitCursor wait;
+        failure = runReportingFailure([this] {
+            const bool changed =
+                transformDocument(activeTextBox(), [this](std::u16string_view text) {
+                    return m_cleanseText(text, cleanseOptions());
+                });
+            if (changed && gAutoCopy != 0)
+                CopyToClipBoard();
         });
-        if (changed && gAutoCopy != 0)
-            CopyToClipBoard();
-    });
+    }
     if (failure) {
         m_services.messages.showMessage(MessageIcon::Warning,
                                         failureText(QStringLiteral("Cleanse Error: "), *failure) +
@@ -90,11 +96,15 @@ void frmMain::formatParagraphs(int blankLines, int indent)
     // The dialog offers 0 to 10; a stored choice from elsewhere is held to that.
     blankLines = std::clamp(blankLines, 0, 10);
     indent = std::clamp(indent, 0, 10);
-    const std::optional<Failure> failure = runReportingFailure([&] {
-        transformDocument(activeTextBox(), [&](std::u16string_view text) {
-            return FormatParagraphs(text, blankLines, indent);
+    std::optional<Failure> failure;
+    {
+        const WaitCursor wait;
+        failure = runReportingFailure([&] {
+            transformDocument(activeTextBox(), [&](std::u16string_view text) {
+                return FormatParagraphs(text, blankLines, indent);
+            });
         });
-    });
+    }
     if (failure) {
         m_services.messages.showMessage(
             MessageIcon::Warning,

@@ -23,6 +23,10 @@ DocumentEdit::DocumentEdit(DropReport report, QWidget *parent)
     : QPlainTextEdit(parent), m_report(report)
 {
     setAcceptDrops(true);
+    // Tab and Shift+Tab leave the document as they leave any box of a form, so
+    // that the keyboard can reach the other controls; a tab still comes in by
+    // paste or drop.
+    setTabChangesFocus(true);
     keepSelectionVisible();
 }
 

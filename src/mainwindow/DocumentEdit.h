@@ -1,5 +1,6 @@
 // A document text box: drops replace its whole text instead of inserting at
-// the drop point, and text dragged out of it is offered for copying only.
+// the drop point, text dragged out of it is offered for copying only, and Tab
+// moves the focus instead of typing a tab.
 #pragma once
 
 #include <QPlainTextEdit>

@@ -8,6 +8,7 @@
 #include "DocumentEdit.h"
 #include "Messages.h"
 #include "RevertHistory.h"
+#include "WaitCursor.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 
 bool frmMain::paste()
 {
+    const WaitCursor wait;
     QPlainTextEdit *box = activeTextBox();
     skipOnFailure([&] { PushRevert(DocumentBox::text(box)); });
     // An unreadable clipboard leaves the box as it is; a clipboard without
@@ -73,6 +75,7 @@ void frmMain::revert()
                                         QStringLiteral("Nothing to revert to."));
         return;
     }
+    const WaitCursor wait;
     DocumentBox::setText(activeTextBox(), *entry);
 }
 
@@ -81,6 +84,7 @@ bool frmMain::pasteCleanseCopy()
     // A clipboard that cannot be read ends the command: cleansing and copying
     // the old document would leave it changed and take the clipboard from the
     // program that holds it, with a beep as if all went well.
+    const WaitCursor wait;
     if (!paste())
         return false;
     // Let what is already waiting (a key press, a click) run before the cleanse.

@@ -8,8 +8,8 @@
 #include "Messages.h"
 #include "RevertHistory.h"
 #include "SettingsGlobals.h"
+#include "WaitCursor.h"
 
-#include <QApplication>
 #include <QPlainTextEdit>
 
 namespace
@@ -19,16 +19,6 @@ constexpr std::uint32_t kOpenFlags = CommonDialog::OFN_EXPLORER | CommonDialog::
                                      CommonDialog::OFN_PATHMUSTEXIST |
                                      CommonDialog::OFN_HIDEREADONLY;
 constexpr std::uint32_t kSaveFlags = CommonDialog::OFN_EXPLORER | CommonDialog::OFN_HIDEREADONLY;
-
-// The hourglass while a file is read or written, whichever way the work ends.
-class WaitCursor
-{
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 // Shows the box set up as given; the chosen path, or nullopt when the box was
 // cancelled or could not be shown.

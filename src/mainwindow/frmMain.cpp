@@ -436,4 +436,7 @@ void frmMain::setDocumentFont(const QFont &font)
 {
     txtContent->setFont(font);
     txtWrapped->setFont(font);
+    // A skin's style sheet stops the font reaching the boxes' scroll bars.
+    Skin::HandDownFont(txtContent);
+    Skin::HandDownFont(txtWrapped);
 }

@@ -48,6 +48,15 @@ bool isOursOrAbsent(const QString &file)
 namespace AutostartEntry
 {
 
+QString optionCaption()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("Launch when Windows starts");
+#else
+    return QStringLiteral("Launch at login");
+#endif
+}
+
 QString path()
 {
 #ifdef Q_OS_WIN

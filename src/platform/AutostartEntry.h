@@ -13,6 +13,10 @@
 namespace AutostartEntry
 {
 
+// The words of the option that turns this on: "Launch when Windows starts"
+// on Windows, "Launch at login" on the other desktops.
+QString optionCaption();
+
 // The file's path; empty where the desktop has no such file (Windows) or the user
 // has no home folder.
 QString path();

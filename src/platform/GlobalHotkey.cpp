@@ -3,14 +3,8 @@
 namespace
 {
 
-// A key held alone that types or edits would stop doing so in every program:
-// without Ctrl, Alt or Meta only the function keys serve.
-bool usable(const QKeySequence &key)
+bool isModifierKey(Qt::Key code)
 {
-    if (key.count() != 1)
-        return false;
-    const QKeyCombination combination = key[0];
-    const Qt::Key code = combination.key();
     switch (code) {
     case Qt::Key_unknown:
     case Qt::Key_Shift:
@@ -21,17 +15,38 @@ bool usable(const QKeySequence &key)
     case Qt::Key_CapsLock:
     case Qt::Key_NumLock:
     case Qt::Key_ScrollLock:
-        return false;
+        return true;
     default:
-        break;
+        return false;
     }
-    const bool functionKey = code >= Qt::Key_F1 && code <= Qt::Key_F35;
-    const Qt::KeyboardModifiers held = combination.keyboardModifiers();
-    return functionKey ||
-           (held & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != Qt::NoModifier;
 }
 
+// Qt's codes below this one are the characters the keys type.
+constexpr int kFirstSpecialKey = 0x01000000;
+
 } // namespace
+
+QString hotkeyRefusal(QKeyCombination combination)
+{
+    const QString reason = QStringLiteral(
+        "A system-wide key needs Ctrl or Meta (such as Ctrl+Alt+V), or is a function key; Alt "
+        "with a letter or digit is left to the menus and buttons.");
+    const Qt::Key code = combination.key();
+    if (isModifierKey(code))
+        return reason;
+    if (code >= Qt::Key_F1 && code <= Qt::Key_F35)
+        return QString();
+    const Qt::KeyboardModifiers held = combination.keyboardModifiers();
+    if (held & (Qt::ControlModifier | Qt::MetaModifier))
+        return QString();
+    if (!(held & Qt::AltModifier))
+        // A key held alone that types or edits would stop doing so in every program.
+        return reason;
+    // Alt with a letter or digit opens a menu or presses a button everywhere.
+    const bool letterOrDigit =
+        code < kFirstSpecialKey && QChar::isLetterOrNumber(static_cast<char32_t>(code));
+    return letterOrDigit ? reason : QString();
+}
 
 QString hotkeyMessage(const QKeySequence &key, const HotkeyResult &result)
 {
@@ -57,10 +72,10 @@ HotkeyResult GlobalHotkey::registerKey(const QKeySequence &key)
         return {};
     if (const QString reason = unavailableReason(); !reason.isEmpty())
         return HotkeyResult::notPossible(reason);
-    if (!usable(key)) {
-        return HotkeyResult::notPossible(QStringLiteral(
-            "Choose one key with Ctrl, Alt or Meta (such as Ctrl+Alt+V), or a function key."));
-    }
+    if (key.count() != 1)
+        return HotkeyResult::notPossible(hotkeyRefusal(QKeyCombination(Qt::Key_unknown)));
+    if (const QString refusal = hotkeyRefusal(key[0]); !refusal.isEmpty())
+        return HotkeyResult::notPossible(refusal);
 
     const QKeySequence before = m_key;
     unregisterKey();

@@ -31,6 +31,12 @@ struct HotkeyResult {
 // taken, the reason when it is not possible.
 QString hotkeyMessage(const QKeySequence &key, const HotkeyResult &result);
 
+// Why combination cannot be a system-wide key; empty when it can. A key that
+// types or edits needs Ctrl or Meta with it, or Alt with a key that is not a
+// letter or digit (those are the access keys of menus and buttons); a function
+// key serves alone.
+QString hotkeyRefusal(QKeyCombination combination);
+
 class GlobalHotkey : public QObject
 {
     Q_OBJECT
@@ -43,7 +49,7 @@ class GlobalHotkey : public QObject
 
     // Makes key the program's system-wide key in place of the one held so far;
     // an empty key gives that one up. Only one key combination (one chord)
-    // works, and a key that types a character needs Ctrl, Alt or Meta with it.
+    // works, and only one that hotkeyRefusal() lets through.
     // When the key cannot be had, the key held before stays held.
     HotkeyResult registerKey(const QKeySequence &key);
     // Gives the key up; nothing happens when none is held.

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -47,6 +48,10 @@ HelpWindow::HelpWindow(QWidget *owner)
     layout->addWidget(m_browser);
 
     resize(640, 560);
+
+    // Esc closes it, as it closes the dialogs.
+    auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
 void HelpWindow::showFile(const QString &file)

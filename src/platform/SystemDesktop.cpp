@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
 
 SystemDesktop::~SystemDesktop()
 {
@@ -51,6 +52,41 @@ void SystemDesktop::setTopMost(QWidget *window, bool onTop)
 namespace
 {
 
+// Qt's desktop services say on standard error when the desktop has no program
+// for an address or a file ("Unable to detect a launcher for 'mailto:...'").
+// The caller tells the user in its own message, so while an opening runs those
+// lines are dropped; every other message goes on to the handler before.
+class QuietMissingHandler
+{
+  public:
+    QuietMissingHandler() { s_before = qInstallMessageHandler(&filter); }
+    ~QuietMissingHandler() { qInstallMessageHandler(s_before); }
+    QuietMissingHandler(const QuietMissingHandler &) = delete;
+    QuietMissingHandler &operator=(const QuietMissingHandler &) = delete;
+
+  private:
+    static void filter(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtWarningMsg &&
+            (text.startsWith(QLatin1String("Unable to detect a launcher for")) ||
+             text.startsWith(QLatin1String("Unable to detect a web browser"))))
+            return;
+        if (s_before != nullptr)
+            s_before(type, context, text);
+        else
+            std::fputs(qPrintable(qFormatLogMessage(type, context, text) + QLatin1Char('\n')),
+                       stderr);
+    }
+
+    static inline QtMessageHandler s_before = nullptr;
+};
+
+bool openUrlQuietly(const QUrl &url)
+{
+    const QuietMissingHandler quiet;
+    return QDesktopServices::openUrl(url);
+}
+
 // Files the desktop would run rather than open. Handing one of these to
 // QDesktopServices can start a program, which an address or a document never should.
 bool isLaunchable(const QFileInfo &info)
@@ -80,7 +116,7 @@ int openLocal(const QString &path)
         return info.absoluteDir().exists() ? ShellResult::FileNotFound : ShellResult::PathNotFound;
     if (!info.isDir() && isLaunchable(info))
         return ShellResult::AccessDenied;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()))
+    return openUrlQuietly(QUrl::fromLocalFile(info.absoluteFilePath()))
                ? ShellResult::Opened
                : ShellResult::NoAssociation;
 }
@@ -141,7 +177,7 @@ int SystemDesktop::shellOpen(const QString &target, const QString &parameters, i
     // A bare "mailto:" is fine (a new, empty message); a web address needs a host.
     if (!url.isValid() || (name != QLatin1String("mailto") && url.host().isEmpty()))
         return ShellResult::FileNotFound;
-    return QDesktopServices::openUrl(url) ? ShellResult::Opened : ShellResult::NoAssociation;
+    return openUrlQuietly(url) ? ShellResult::Opened : ShellResult::NoAssociation;
 }
 
 void SystemDesktop::showHelp(const QString &file, QWidget *owner)

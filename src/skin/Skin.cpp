@@ -20,6 +20,8 @@ const QString kSheetMarker = QStringLiteral("\n/* tidewell-skin */\n");
 // Where a widget keeps the palette it had before it was first skinned, so that
 // a later skin starts from it again instead of from the previous skin.
 constexpr const char *kOwnPalette = "_tidewell_skin_own_palette";
+// Whether a control took its font from its parent before it was first skinned.
+constexpr const char *kInheritsFont = "_tidewell_skin_inherits_font";
 
 std::int32_t errorNumber(SkinFault fault)
 {
@@ -89,6 +91,30 @@ void dressTree(QWidget *w, const QPalette &inherited)
     }
 }
 
+// Gives every control that had no font of its own before it was first skinned
+// its parent's font, as Qt hands a font down when no style sheet is in the way.
+// Style sheets stop that hand-down, and taking one away and setting one again
+// left such a control with the application's font, so that each apply made
+// the texts larger than a fresh start shows them.
+void dressFonts(QWidget *w)
+{
+    for (QObject *child : w->children()) {
+        auto *c = qobject_cast<QWidget *>(child);
+        if (!c || (c->isWindow() && !belongsToWindow(c)))
+            continue;
+        QVariant inherits = c->property(kInheritsFont);
+        if (!inherits.isValid()) {
+            // A popup takes its opener's font only where Qt would hand it down.
+            const bool handedDown = !c->isWindow() || c->testAttribute(Qt::WA_WindowPropagation);
+            inherits = handedDown && !c->testAttribute(Qt::WA_SetFont);
+            c->setProperty(kInheritsFont, inherits);
+        }
+        if (inherits.toBool())
+            c->setFont(w->font());
+        dressFonts(c);
+    }
+}
+
 // The window's own controls and popups: its children that are not windows of
 // their own.
 QList<QWidget *> windowControls(QWidget *window)
@@ -143,6 +169,13 @@ void Skin::ApplySkin(QWidget *window)
     const QString skinSheet = kSheetMarker + skinStyleSheet(*m_data);
     for (qsizetype i = 0; i < controls.size(); ++i)
         controls[i]->setStyleSheet(ownSheets[i] + skinSheet);
+    dressFonts(window);
+}
+
+void Skin::HandDownFont(QWidget *control)
+{
+    if (control)
+        dressFonts(control);
 }
 
 bool Skin::isLoaded() const

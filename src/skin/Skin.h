@@ -40,6 +40,11 @@ class Skin : public QObject
     // boxes) are left as they are.
     void ApplySkin(QWidget *window);
 
+    // Gives the controls inside control that take their font from it the font
+    // it has now, as Qt does where no style sheet is in the way; call it after
+    // changing the font of a control of a skinned window.
+    static void HandDownFont(QWidget *control);
+
     bool isLoaded() const;
     // The loaded skin's name from its [skin] section; empty when none is loaded.
     QString skinName() const;

@@ -1,7 +1,8 @@
 // The system-wide key on Setup Options' Mail page, through the fake: turned
-// on (Ctrl+Alt+V proposed), changed and cleared on OK and remembered; a key
-// another program holds reported in the dialog; the option disabled with its
-// reason where the desktop allows no such key.
+// on (Ctrl+Alt+V proposed), changed and cleared on OK and remembered; the keys
+// the key editor records, refuses or leaves to the dialog; a key another
+// program holds reported in the dialog; the option disabled with its reason
+// where the desktop allows no such key.
 #include "DialogFixture.h"
 
 #include "HotkeyField.h"
@@ -186,6 +187,197 @@ TEST_F(OptionsHotkeyTest, DisabledWithItsReasonWhereTheDesktopAllowsNoSystemWide
     EXPECT_FALSE(optionsOpen());
     EXPECT_EQ(hotkeyEntries(), QStringList());
     EXPECT_EQ(stored("Hotkey").text, QStringLiteral("Ctrl+Alt+V")) << "kept for another desktop";
+}
+
+const QString kKeyNeeds = QStringLiteral(
+    "A system-wide key needs Ctrl or Meta (such as Ctrl+Alt+V), or is a function key; Alt with a "
+    "letter or digit is left to the menus and buttons.");
+
+// One key pressed in the key editor, which shows Ctrl+Alt+V before it.
+struct KeyFieldCase {
+    const char *name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char *recorded; // the key chosen after it; nullptr: refused with kKeyNeeds
+};
+
+void PrintTo(const KeyFieldCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class KeyField : public OptionsHotkeyTest, public ::testing::WithParamInterface<KeyFieldCase>
+{
+};
+
+TEST_P(KeyField, RecordsASystemWideKeyOrSaysWhatOneNeeds)
+{
+    const KeyFieldCase &c = GetParam();
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SSActiveTabs1->setCurrentWidget(dialog->mailPage);
+    HotkeyField *field = dialog->fldHotkey;
+    field->optKey->click();
+    ASSERT_EQ(QApplication::focusWidget(), field->keyEdit);
+
+    typeKey(field, c.key, c.modifiers);
+    ASSERT_TRUE(optionsOpen());
+    EXPECT_EQ(QApplication::focusWidget(), field->keyEdit);
+    EXPECT_EQ(dialog->SSActiveTabs1->currentWidget(), dialog->mailPage);
+    if (c.recorded != nullptr) {
+        EXPECT_EQ(field->key(), keyOf(c.recorded));
+        EXPECT_TRUE(field->status().isEmpty());
+    } else {
+        EXPECT_EQ(field->key(), keyOf("Ctrl+Alt+V")) << "the key before stays";
+        EXPECT_EQ(field->status(), kKeyNeeds);
+        EXPECT_TRUE(field->lblStatus->isVisibleTo(dialog));
+    }
+}
+
+// Alt with a letter is refused also where it presses no control (Alt+J, and
+// Alt+Shift with any letter); Esc, Tab, the page keys and the access keys in
+// use pass on to the dialog (the tests below).
+INSTANTIATE_TEST_SUITE_P(
+    Options, KeyField,
+    ::testing::Values(
+        KeyFieldCase{"CtrlAltB", Qt::Key_B, Qt::ControlModifier | Qt::AltModifier, "Ctrl+Alt+B"},
+        KeyFieldCase{"CtrlAltO", Qt::Key_O, Qt::ControlModifier | Qt::AltModifier, "Ctrl+Alt+O"},
+        KeyFieldCase{"CtrlShiftF", Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier,
+                     "Ctrl+Shift+F"},
+        KeyFieldCase{"MetaV", Qt::Key_V, Qt::MetaModifier, "Meta+V"},
+        KeyFieldCase{"F12Alone", Qt::Key_F12, Qt::NoModifier, "F12"},
+        KeyFieldCase{"ShiftF5", Qt::Key_F5, Qt::ShiftModifier, "Shift+F5"},
+        KeyFieldCase{"AltLeft", Qt::Key_Left, Qt::AltModifier, "Alt+Left"},
+        KeyFieldCase{"CtrlHome", Qt::Key_Home, Qt::ControlModifier, "Ctrl+Home"},
+        KeyFieldCase{"AltJ", Qt::Key_J, Qt::AltModifier, nullptr},
+        KeyFieldCase{"AltShiftQ", Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier, nullptr},
+        KeyFieldCase{"Alt7", Qt::Key_7, Qt::AltModifier, nullptr},
+        KeyFieldCase{"SpaceAlone", Qt::Key_Space, Qt::NoModifier, nullptr},
+        KeyFieldCase{"ShiftSpace", Qt::Key_Space, Qt::ShiftModifier, nullptr},
+        KeyFieldCase{"ReturnAlone", Qt::Key_Return, Qt::NoModifier, nullptr},
+        KeyFieldCase{"ShiftEnter", Qt::Key_Enter, Qt::ShiftModifier, nullptr},
+        KeyFieldCase{"LetterAlone", Qt::Key_V, Qt::NoModifier, nullptr},
+        KeyFieldCase{"ShiftLetter", Qt::Key_V, Qt::ShiftModifier, nullptr},
+        KeyFieldCase{"DeleteAlone", Qt::Key_Delete, Qt::NoModifier, nullptr}),
+    [](const ::testing::TestParamInfo<KeyFieldCase> &info) {
+        return std::string(info.param.name);
+    });
+
+// Alt+O in the key editor is OK's access key: the dialog closes with the key
+// shown, and Alt+O never becomes the system-wide key.
+TEST_F(OptionsHotkeyTest, AnAccessKeyInTheKeyEditorPressesItsButton)
+{
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SSActiveTabs1->setCurrentWidget(dialog->mailPage);
+    dialog->fldHotkey->optKey->click();
+    ASSERT_EQ(QApplication::focusWidget(), dialog->fldHotkey->keyEdit);
+    typeKey(dialog->fldHotkey, Qt::Key_O, Qt::AltModifier);
+    // An access key presses its button as a click does, after a moment.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return !optionsOpen();
+    }));
+    EXPECT_EQ(hotkey.key(), keyOf("Ctrl+Alt+V"));
+    EXPECT_EQ(stored("Hotkey").text, QStringLiteral("Ctrl+Alt+V"));
+
+    // Alt+C is Cancel's: nothing changes.
+    dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SSActiveTabs1->setCurrentWidget(dialog->mailPage);
+    dialog->fldHotkey->keyEdit->setFocus();
+    typeKey(dialog->fldHotkey, Qt::Key_F11, Qt::NoModifier);
+    typeKey(dialog->fldHotkey, Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return !optionsOpen();
+    }));
+    EXPECT_EQ(hotkey.key(), keyOf("Ctrl+Alt+V"));
+}
+
+// A stored Alt+letter from an earlier version is not taken at start-up: the
+// dialog shows it with the reason.
+TEST_F(OptionsHotkeyTest, AStoredAccessKeyIsNotTakenAtStartUp)
+{
+    Settings(settings.store()).write(Catalogue::Hotkey, QStringLiteral("Alt+O"));
+    window.reset();
+    window = std::make_unique<frmMain>(services(), folder.path());
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(hotkey.key().isEmpty());
+    EXPECT_TRUE(hotkeyEntries().isEmpty());
+
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->fldHotkey->key(), keyOf("Alt+O"));
+    EXPECT_EQ(dialog->fldHotkey->status(), kKeyNeeds);
+}
+
+// Tab and Shift+Tab move on from the key editor; Esc cancels; the page keys
+// switch pages there as everywhere in the dialog, and none of them is recorded.
+TEST_F(OptionsHotkeyTest, TabEscAndThePageKeysKeepTheirWorkInTheKeyEditor)
+{
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    QTabWidget *tabs = dialog->SSActiveTabs1;
+    HotkeyField *field = dialog->fldHotkey;
+    tabs->setCurrentWidget(dialog->mailPage);
+    field->optKey->click();
+    const int mail = tabs->indexOf(dialog->mailPage);
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } pageKeys[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 0},
+        {Qt::Key_PageDown, Qt::ControlModifier, 0},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, mail - 1},
+        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, mail - 1},
+        {Qt::Key_PageUp, Qt::ControlModifier, mail - 1},
+    };
+    for (const auto &k : pageKeys) {
+        SCOPED_TRACE(QKeySequence(k.modifiers | k.key).toString().toStdString());
+        tabs->setCurrentWidget(dialog->mailPage);
+        field->keyEdit->setFocus();
+        typeKey(field, k.key, k.modifiers);
+        EXPECT_EQ(tabs->currentIndex(), k.page);
+        EXPECT_EQ(field->key(), keyOf("Ctrl+Alt+V"));
+        EXPECT_TRUE(field->status().isEmpty());
+    }
+
+    tabs->setCurrentWidget(dialog->mailPage);
+    field->keyEdit->setFocus();
+    typeKey(field, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_NE(QApplication::focusWidget(), field->keyEdit);
+    field->keyEdit->setFocus();
+    typeKey(field, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_NE(QApplication::focusWidget(), field->keyEdit);
+    EXPECT_EQ(field->key(), keyOf("Ctrl+Alt+V"));
+
+    field->keyEdit->setFocus();
+    typeKey(field, Qt::Key_Escape, Qt::NoModifier);
+    settle();
+    EXPECT_FALSE(optionsOpen());
+    EXPECT_TRUE(hotkey.key().isEmpty());
+}
+
+// "Key" with nothing in the key editor is not taken for "None".
+TEST_F(OptionsHotkeyTest, KeyChosenWithAnEmptyEditorSaysSoOnOk)
+{
+    ASSERT_TRUE(window->setHotkey(keyOf("Ctrl+Alt+V")).ok());
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    dialog->fldHotkey->keyEdit->clear();
+    dialog->SSActiveTabs1->setCurrentIndex(0);
+    dialog->Command1->click();
+    settle();
+    ASSERT_TRUE(optionsOpen());
+    EXPECT_EQ(dialog->SSActiveTabs1->currentWidget(), dialog->mailPage);
+    EXPECT_EQ(dialog->fldHotkey->status(),
+              QStringLiteral("No key was chosen: press the key to use, or choose None."));
+    EXPECT_EQ(hotkey.key(), keyOf("Ctrl+Alt+V"));
+    EXPECT_EQ(stored("Hotkey").text, QStringLiteral("Ctrl+Alt+V"));
 }
 
 } // namespace

@@ -3,13 +3,19 @@
 #include "DialogFixture.h"
 
 #include "FontFamilies.h"
+#include "HotkeyField.h"
 #include "LinkLabel.h"
 #include "SettingsGlobals.h"
 #include "Skin.h"
 #include "WindowHook.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace
@@ -87,6 +93,24 @@ TEST_F(OptionsTest, AFontNotInTheListIsLeftAlone)
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
     EXPECT_EQ(window->txtContent->font().family(), QStringLiteral("No Such Family 4711"));
     EXPECT_DOUBLE_EQ(window->txtContent->font().pointSizeF(), 11);
+}
+
+// The first run's "Courier New" where it is not installed: the font standing
+// in for it shows and is chosen, so that a size chosen applies.
+TEST_F(OptionsTest, AStandInForAMissingDesignFontIsShownAndASizeApplies)
+{
+    if (fontFamilies().contains(QStringLiteral("Courier New"), Qt::CaseInsensitive))
+        GTEST_SKIP() << "Courier New is installed here";
+    const QString standIn = QFontInfo(window->txtContent->font()).family();
+    ASSERT_EQ(window->txtContent->font().family(), QStringLiteral("Courier New"));
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Combo1->currentText(), standIn);
+    dialog->Combo2->setCurrentText(QStringLiteral("14"));
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    EXPECT_EQ(window->txtContent->font().family(), standIn);
+    EXPECT_DOUBLE_EQ(window->txtContent->font().pointSizeF(), 14);
+    EXPECT_DOUBLE_EQ(window->txtWrapped->font().pointSizeF(), 14);
 }
 
 TEST_F(OptionsTest, OkSetsTheFontOfBothBoxesWithTheListedSize)
@@ -181,6 +205,99 @@ TEST_F(OptionsTest, EscIsCancelAndKeepsEverything)
     EXPECT_EQ(window->mnuRemoveDoubleSpaces->isChecked(), marked);
     EXPECT_EQ(stored("DisableSkin").text, QStringLiteral("1")) << "as it was";
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// The page keys work from wherever the focus is: OK as the dialog opens, a
+// page's list, the page tabs themselves; the last page leads round to the first.
+TEST_F(OptionsTest, PageKeysSwitchPagesFromAnywhereInTheDialog)
+{
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    QTabWidget *tabs = dialog->SSActiveTabs1;
+    ASSERT_EQ(tabs->currentIndex(), 0);
+    auto pressAt = [&](QWidget *focus, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        focus->setFocus();
+        QTest::keyClick(focus, key, modifiers);
+    };
+
+    pressAt(dialog->Command1, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    pressAt(dialog->Command2, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    pressAt(dialog->Check4, Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(tabs->currentWidget(), dialog->SSActiveTabPanel3);
+    pressAt(dialog->Combo1, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentWidget(), dialog->mailPage) << "from the font list";
+    pressAt(dialog->chkKeepShortLines, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    pressAt(dialog->Check1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tabs->currentWidget(), dialog->mailPage);
+    pressAt(tabs->tabBar(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentWidget(), dialog->SSActiveTabPanel3);
+    pressAt(dialog->Combo2, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentWidget(), dialog->SSActiveTabPanel2);
+}
+
+// The three mail options have the same access key in the Options menu and on
+// the Mail page; no two controls a page shows share one, nor two items of the
+// Options menu; the page's controls do not overlap and stay on the page.
+TEST_F(OptionsTest, MailOptionsHaveTheSameAccessKeysInTheMenuAndOnThePage)
+{
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+    const auto accessKey = [](const QString &text) {
+        return QKeySequence::mnemonic(text).toString(QKeySequence::PortableText);
+    };
+    const std::pair<QAction *, QCheckBox *> pairs[] = {
+        {window->mnuQuoteMarkersOnly, dialog->chkQuoteMarkersOnly},
+        {window->mnuKeepBlankLines, dialog->chkKeepBlankLines},
+        {window->mnuKeepShortLines, dialog->chkKeepShortLines},
+    };
+    for (const auto &[item, box] : pairs) {
+        SCOPED_TRACE(item->text().toStdString());
+        EXPECT_FALSE(accessKey(item->text()).isEmpty());
+        EXPECT_EQ(accessKey(box->text()), accessKey(item->text()));
+    }
+
+    QStringList inMenu;
+    for (const QAction *item : window->mnuOptions->actions())
+        if (const QString key = accessKey(item->text()); !key.isEmpty())
+            inMenu << key;
+    EXPECT_EQ(inMenu.removeDuplicates(), 0) << inMenu.join(QLatin1Char(' ')).toStdString();
+
+    // The Mail page with the dialog's own buttons and the key's choices.
+    QStringList onPage{accessKey(dialog->Command1->text()), accessKey(dialog->Command2->text())};
+    QList<QRect> places;
+    for (const QAbstractButton *control : dialog->mailPage->findChildren<QAbstractButton *>()) {
+        if (const QString key = accessKey(control->text()); !key.isEmpty())
+            onPage << key;
+    }
+    EXPECT_EQ(onPage.removeDuplicates(), 0) << onPage.join(QLatin1Char(' ')).toStdString();
+    const QWidget *controls[] = {dialog->chkQuoteMarkersOnly, dialog->chkKeepBlankLines,
+                                 dialog->chkKeepShortLines, dialog->fldHotkey};
+    dialog->SSActiveTabs1->setCurrentWidget(dialog->mailPage);
+    for (std::size_t i = 0; i < std::size(controls); ++i) {
+        EXPECT_TRUE(dialog->mailPage->rect().contains(controls[i]->geometry()))
+            << dialog->mailPage->height() << " " << controls[i]->geometry().bottom() << " "
+            << controls[i]->objectName().toStdString();
+        for (std::size_t j = i + 1; j < std::size(controls); ++j)
+            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                << controls[i]->objectName().toStdString() << " and "
+                << controls[j]->objectName().toStdString();
+    }
+    EXPECT_GE(dialog->fldHotkey->height(), dialog->fldHotkey->minimumSizeHint().height());
+}
+
+// The start-at-login option says what it does on this desktop.
+TEST_F(OptionsTest, TheLoginOptionReadsAsThisDesktopSaysIt)
+{
+    frmOptions *dialog = openOptions();
+    ASSERT_NE(dialog, nullptr);
+#ifdef Q_OS_WIN
+    EXPECT_EQ(dialog->Check1->text(), QStringLiteral("Launch when Windows starts"));
+#else
+    EXPECT_EQ(dialog->Check1->text(), QStringLiteral("Launch at login"));
+#endif
 }
 
 TEST_F(OptionsTest, NoSkinAnywhereStoresAnEmptySkin)

@@ -8,9 +8,13 @@
 #include "Skin.h"
 
 #include <QCheckBox>
+#include <QCursor>
+#include <QPushButton>
+#include <QTextDocument>
 #include <QWindow>
 
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -213,6 +217,36 @@ TEST_F(DialogTest, LinksAreBlueOnALightSkinAndWithout)
         << "switched off with the skins";
     dialog->Check4->setChecked(true);
     EXPECT_EQ(dialog->Label7->textColour(), LinkLabel::linkBlue());
+}
+
+} // namespace
+
+namespace
+{
+
+// The tools' Apply shows the busy pointer while it changes the document.
+TEST_F(DialogTest, ApplyShowsTheBusyPointerWhileItChangesTheDocument)
+{
+    std::vector<int> pointers; // the override pointer at each change; -1: none
+    QObject::connect(window->activeTextBox()->document(), &QTextDocument::contentsChanged,
+                     window.get(), [&pointers] {
+                         const QCursor *shown = QApplication::overrideCursor();
+                         pointers.push_back(shown != nullptr ? shown->shape() : -1);
+                     });
+    const std::function<QPushButton *()> applies[] = {
+        [this] { return openCase()->Command3; },
+        [this] { return openParagraph()->Command5; },
+    };
+    for (const auto &apply : applies) {
+        type(QStringLiteral("  FIRST line\r\nwraps here  "));
+        QPushButton *button = apply();
+        pointers.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_FALSE(pointers.empty()) << "the document did not change";
+        for (const int pointer : pointers)
+            EXPECT_EQ(pointer, Qt::WaitCursor);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
 
 } // namespace

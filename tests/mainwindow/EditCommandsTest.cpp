@@ -3,8 +3,10 @@
 #include "WindowFixture.h"
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <variant>
 #include <vector>
@@ -261,3 +263,60 @@ TEST_F(WindowTest, PasteCleanseCopyRound)
 }
 
 } // namespace
+
+// Tab leaves the document for the next control, Shift+Tab comes back, and
+// neither types; a tab that comes in with pasted text stays in it.
+TEST_F(WindowTest, TabMovesTheFocusAndAPastedTabStays)
+{
+    for (QPlainTextEdit *box : {static_cast<QPlainTextEdit *>(window->txtContent),
+                                static_cast<QPlainTextEdit *>(window->txtWrapped)}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        if (!box->isVisible())
+            window->mnuWrap->trigger();
+        ASSERT_EQ(window->activeTextBox(), box);
+        clipboard.content = QStringLiteral("a\tb");
+        box->setFocus();
+        press(Qt::Key_F2);
+        ASSERT_EQ(text(), QStringLiteral("a\tb"));
+
+        press(Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), box);
+        EXPECT_EQ(text(), QStringLiteral("a\tb"));
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_NE(QApplication::focusWidget(), box);
+        EXPECT_EQ(text(), QStringLiteral("a\tb"));
+    }
+}
+
+// Each command that changes the document shows the busy pointer while it does
+// (big documents take seconds), and takes it away after.
+TEST_F(WindowTest, CommandsShowTheBusyPointerWhileTheyChangeTheDocument)
+{
+    std::vector<int> pointers; // the override pointer at each change; -1: none
+    QObject::connect(window->activeTextBox()->document(), &QTextDocument::contentsChanged,
+                     window.get(), [&pointers] {
+                         const QCursor *shown = QApplication::overrideCursor();
+                         pointers.push_back(shown != nullptr ? shown->shape() : -1);
+                     });
+    const struct {
+        const char *name;
+        Qt::Key key;
+    } commands[] = {
+        {"Paste", Qt::Key_F2},
+        {"Cleanse", Qt::Key_F3},
+        {"Revert", Qt::Key_F9},
+        {"Paste, Cleanse & Copy", Qt::Key_F5},
+    };
+    for (const auto &command : commands) {
+        SCOPED_TRACE(command.name);
+        clipboard.content = QStringLiteral(">  some  text");
+        pointers.clear();
+        press(command.key);
+        ASSERT_FALSE(pointers.empty()) << "the document did not change";
+        for (const int pointer : pointers)
+            EXPECT_EQ(pointer, Qt::WaitCursor);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}

@@ -16,7 +16,8 @@ QKeySequence keyOf(const char *portable)
 }
 
 const QString kChooseOne = QStringLiteral(
-    "Choose one key with Ctrl, Alt or Meta (such as Ctrl+Alt+V), or a function key.");
+    "A system-wide key needs Ctrl or Meta (such as Ctrl+Alt+V), or is a function key; Alt with a "
+    "letter or digit is left to the menus and buttons.");
 
 struct AskCase {
     const char *name;
@@ -36,7 +37,8 @@ class KeysAsked : public ::testing::TestWithParam<AskCase>
     FakeGlobalHotkey hotkey{log};
 };
 
-// A key that types or edits, held alone, would stop doing so in every program.
+// A key that types or edits, held alone, would stop doing so in every program;
+// Alt with a letter or digit would take the access keys of every menu and button.
 TEST_P(KeysAsked, OnlyOneKeyWithCtrlAltOrMetaOrAFunctionKey)
 {
     const AskCase &c = GetParam();
@@ -58,7 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AskCase{"CtrlAltV", "Ctrl+Alt+V", true}, AskCase{"MetaV", "Meta+V", true},
                       AskCase{"CtrlShiftF", "Ctrl+Shift+F", true},
                       AskCase{"AltSpace", "Alt+Space", true}, AskCase{"F12Alone", "F12", true},
-                      AskCase{"ShiftF5", "Shift+F5", true}, AskCase{"LetterAlone", "V", false},
+                      AskCase{"ShiftF5", "Shift+F5", true}, AskCase{"AltF4", "Alt+F4", true},
+                      AskCase{"AltLeft", "Alt+Left", true}, AskCase{"CtrlAltO", "Ctrl+Alt+O", true},
+                      AskCase{"MetaAlt1", "Meta+Alt+1", true}, AskCase{"AltO", "Alt+O", false},
+                      AskCase{"AltShiftO", "Alt+Shift+O", false}, AskCase{"Alt7", "Alt+7", false},
+                      AskCase{"AltLetterBeyondAscii", "Alt+\xe9", false},
+                      AskCase{"EscAlone", "Esc", false}, AskCase{"ShiftTab", "Shift+Tab", false},
+                      AskCase{"SpaceAlone", "Space", false}, AskCase{"LetterAlone", "V", false},
                       AskCase{"ShiftLetter", "Shift+V", false},
                       AskCase{"DeleteAlone", "Del", false}, AskCase{"ReturnAlone", "Return", false},
                       AskCase{"TwoChords", "Ctrl+Alt+V, Ctrl+B", false}),

@@ -154,3 +154,24 @@ TEST_F(ShowHelpTest, GoesWithItsOwner)
 }
 
 } // namespace
+
+namespace
+{
+
+// Esc closes the help window, as it closes the dialogs; the same window comes back.
+TEST_F(ShowHelpTest, EscClosesIt)
+{
+    desktop.showHelp(dir.filePath(QStringLiteral("index.html")), owner.get());
+    QWidget *help = desktop.helpWindow();
+    ASSERT_NE(help, nullptr);
+    help->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    browser()->setFocus();
+    QTest::keyClick(browser(), Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+    desktop.showHelp(dir.filePath(QStringLiteral("index.html")), owner.get());
+    EXPECT_EQ(desktop.helpWindow(), help);
+    EXPECT_TRUE(help->isVisible());
+}
+
+} // namespace
