@@ -1,9 +1,49 @@
-// Windows: HeldInput's blocks in plain memory, and no temporary file yet: the
-// input of a pipe is held in memory whole.
+// Windows: HeldInput's blocks in plain memory (no std::aligned_alloc), and
+// past the first few MiB a temporary file that the system deletes when it is
+// closed (FILE_FLAG_DELETE_ON_CLOSE: gone with the process, however it ends).
 #include "HeldInput.h"
 
+#include "Utf16Convert.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <string>
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+namespace
+{
+
+std::wstring wide(std::string_view utf8)
+{
+    const std::u16string text = utf16FromUtf8(utf8).value_or(u"?");
+    return std::wstring(text.begin(), text.end());
+}
+
+std::string systemReason(DWORD code)
+{
+    wchar_t *text = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, 0, reinterpret_cast<wchar_t *>(&text), 0,
+                                   nullptr);
+    std::u16string reason(text, text + n);
+    LocalFree(text);
+    while (!reason.empty() && (reason.back() == u'\n' || reason.back() == u'\r' ||
+                               reason.back() == u'.' || reason.back() == u' '))
+        reason.pop_back();
+    return reason.empty() ? "error " + std::to_string(code) : utf8FromUtf16(reason);
+}
+
+[[noreturn]] void fail(const std::string &folder, const std::string &reason)
+{
+    throw HoldError("cannot hold standard input in the temporary folder " + folder + ": " + reason);
+}
+
+} // namespace
 
 HeldInput::Block HeldInput::newBlock()
 {
@@ -15,19 +55,86 @@ HeldInput::Block HeldInput::newBlock()
 
 std::string HeldInput::temporaryFolder()
 {
-    return {};
+    wchar_t path[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, path);
+    if (n == 0 || n > MAX_PATH)
+        return ".";
+    std::u16string folder(path, path + n);
+    if (folder.size() > 3 && (folder.back() == u'\\' || folder.back() == u'/'))
+        folder.pop_back();
+    return utf8FromUtf16(folder);
 }
 
-int HeldInput::openSpill(const std::string &)
+// A file of a unique name that only this process opens, deleted by the system
+// when it is closed; as a C runtime descriptor, so that the rest reads and
+// writes it as on other systems.
+int HeldInput::openSpill(const std::string &folder)
 {
-    return -1;
+    const std::wstring dir = wide(folder);
+    for (int attempt = 0;; ++attempt) {
+        const std::wstring name = dir + L"\\tidewell-input-" + std::to_wstring(GetCurrentProcessId()) +
+                                  L"-" + std::to_wstring(GetTickCount64()) + L"-" +
+                                  std::to_wstring(attempt) + L".tmp";
+        const HANDLE file = CreateFileW(
+            name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_SEQUENTIAL_SCAN,
+            nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            const DWORD code = GetLastError();
+            if (code == ERROR_FILE_EXISTS && attempt < 100)
+                continue;
+            fail(folder, systemReason(code));
+        }
+        const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
+        if (fd < 0) {
+            CloseHandle(file);
+            fail(folder, "no file descriptor left");
+        }
+        return fd;
+    }
 }
 
-// Never called while openSpill gives no file.
-void HeldInput::writeSpill(int, const char *, std::size_t, const HoldSettings &) {}
-void HeldInput::rewindSpill(int) {}
-std::size_t HeldInput::readSpill(int, char *, std::size_t)
+void HeldInput::writeSpill(int fd, const char *bytes, std::size_t n, const HoldSettings &settings)
 {
-    return 0;
+    // Stop short of filling the file system: other programs need it too.
+    ULARGE_INTEGER available{};
+    if (GetDiskFreeSpaceExW(wide(settings.folder).c_str(), &available, nullptr, nullptr) &&
+        available.QuadPart < settings.reserveBytes + n)
+        fail(settings.folder, "its file system is nearly full");
+    while (n > 0) {
+        const unsigned part = unsigned(std::min<std::size_t>(n, std::size_t(1) << 30));
+        const int done = _write(fd, bytes, part);
+        if (done < 0)
+            fail(settings.folder, systemReason(GetLastError()));
+        bytes += done;
+        n -= std::size_t(done);
+    }
 }
-void HeldInput::closeSpill(int) {}
+
+void HeldInput::rewindSpill(int fd)
+{
+    if (_lseeki64(fd, 0, SEEK_SET) != 0)
+        throw HoldError("cannot read back the held standard input: " +
+                        systemReason(GetLastError()));
+}
+
+std::size_t HeldInput::readSpill(int fd, char *buf, std::size_t n)
+{
+    std::size_t got = 0;
+    while (got < n) {
+        const unsigned part = unsigned(std::min<std::size_t>(n - got, std::size_t(1) << 30));
+        const int done = _read(fd, buf + got, part);
+        if (done == 0)
+            break;
+        if (done < 0)
+            throw HoldError("cannot read back the held standard input: " +
+                            systemReason(GetLastError()));
+        got += std::size_t(done);
+    }
+    return got;
+}
+
+void HeldInput::closeSpill(int fd)
+{
+    _close(fd);
+}

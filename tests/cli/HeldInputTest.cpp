@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <dirent.h>
-#include <fcntl.h>
 #include <unistd.h>
+#endif
 
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -69,21 +71,29 @@ std::string readAll(ByteSource &source)
     }
 }
 
-// Open descriptors whose file has been removed: the held input's temporary file.
-int removedFilesOpen()
+// The held input's temporary files open now: on Linux, open descriptors whose
+// file has been removed; on Windows, our files in the temporary folder, which
+// the system deletes as they are closed.
+int heldFilesOpen()
 {
     int count = 0;
+#if defined(_WIN32)
+    for (const auto &entry :
+         std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        count += entry.path().filename().string().starts_with("tidewell-input-") ? 1 : 0;
+#else
     DIR *fds = opendir("/proc/self/fd");
     if (!fds)
         return -1;
     while (const dirent *entry = readdir(fds)) {
         char target[4096];
         const std::string link = std::string("/proc/self/fd/") + entry->d_name;
-        const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+        const ssize_t n = readlink(link.c_str(), target, sizeof target);
         if (n > 0 && std::string_view(target, std::size_t(n)).ends_with("(deleted)"))
             ++count;
     }
     closedir(fds);
+#endif
     return count;
 }
 
@@ -98,7 +108,7 @@ TEST(HeldInput, GivesEveryByteBackFromMemoryAndFromItsFile)
         HoldSettings settings;
         settings.memoryBytes = memory;
         settings.reserveBytes = 0;
-        const int before = removedFilesOpen();
+        const int before = heldFilesOpen();
         HeldInput held(pipe, settings);
         EXPECT_TRUE(readAll(held) == bytes) << "first pass";
         EXPECT_EQ(held.spilled(), memory < bytes.size());
@@ -106,10 +116,10 @@ TEST(HeldInput, GivesEveryByteBackFromMemoryAndFromItsFile)
         EXPECT_TRUE(readAll(held) == bytes) << "second pass";
         held.readAgain();
         EXPECT_TRUE(readAll(held) == bytes) << "third pass";
-        EXPECT_EQ(removedFilesOpen(), before + (held.spilled() ? 1 : 0))
-            << "the file is listed in no folder";
+        EXPECT_EQ(heldFilesOpen(), before + (held.spilled() ? 1 : 0))
+            << "the temporary file is open while the input is held";
         held.release();
-        EXPECT_EQ(removedFilesOpen(), before);
+        EXPECT_EQ(heldFilesOpen(), before);
     }
 }
 
@@ -117,9 +127,11 @@ TEST(HeldInput, GivesEveryByteBackFromMemoryAndFromItsFile)
 // with its reason, and nothing is written.
 TEST(HeldInput, AFileThatCannotBeHeldFailsNamingTheReasonWithNothingWritten)
 {
-    char folder[] = "/tmp/tidewell-held-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string plain = std::string(folder) + "/plain";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("tidewell-held-" + std::to_string(std::random_device()()));
+    std::filesystem::create_directory(dir);
+    const std::string folder = dir.string();
+    const std::string plain = folder + "/plain";
     std::ofstream(plain) << "x";
     std::string text;
     while (text.size() < 3 * HoldSettings::kBlock)
@@ -128,19 +140,17 @@ TEST(HeldInput, AFileThatCannotBeHeldFailsNamingTheReasonWithNothingWritten)
     struct Case {
         const char *what;
         HoldSettings settings;
-        std::string message;
+        std::string folder;
+        std::string reason; // the system's words: Linux's only
     };
     // A folder below a regular file cannot exist, whoever runs the test; no file
     // system has the free space of the whole address space.
     const Case cases[] = {
-        {"no such folder",
-         {0, plain + "/tmp", 0},
-         "tidewell: cannot hold standard input in the temporary folder " + plain +
-             "/tmp: Not a directory\n"},
+        {"no such folder", {0, plain + "/tmp", 0}, plain + "/tmp", "Not a directory"},
         {"file system nearly full",
          {0, folder, std::uint64_t(1) << 62},
-         "tidewell: cannot hold standard input in the temporary folder " + std::string(folder) +
-             ": its file system is nearly full\n"},
+         folder,
+         "its file system is nearly full"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,10 +164,15 @@ TEST(HeldInput, AFileThatCannotBeHeldFailsNamingTheReasonWithNothingWritten)
         EXPECT_EQ(
             runFilter(spec, false, pipe, out, err, TextFilter::kDefaultPieceUnits, c.settings), 1);
         EXPECT_EQ(out.text, "");
-        EXPECT_EQ(err.str(), c.message);
+        const std::string said =
+            "tidewell: cannot hold standard input in the temporary folder " + c.folder + ": ";
+        EXPECT_TRUE(err.str().starts_with(said) && err.str().ends_with("\n")) << err.str();
+#if defined(_WIN32)
+        if (c.folder == folder) // else the reason is in the system's language
+#endif
+            EXPECT_EQ(err.str(), said + c.reason + "\n");
     }
-    unlink(plain.c_str());
-    rmdir(folder);
+    std::filesystem::remove_all(dir);
 }
 
 // Held in a file or not, the command's output is the same.
