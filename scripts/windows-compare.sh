@@ -44,18 +44,19 @@ compare() {
     if [ "$how" = file ]; then
         "$linux" "$@" < "$dir/$input" > "$dir/linux.out" 2> /dev/null
         linux_status=$?
-        "$windows" "$@" < "$dir/$input" > "$dir/windows.out" 2> /dev/null
+        "$windows" "$@" < "$dir/$input" > "$dir/windows.out" 2> "$dir/windows.err"
         windows_status=$?
     else
         cat "$dir/$input" | "$linux" "$@" > "$dir/linux.out" 2> /dev/null
         linux_status=$?
-        cat "$dir/$input" | "$windows" "$@" > "$dir/windows.out" 2> /dev/null
+        cat "$dir/$input" | "$windows" "$@" > "$dir/windows.out" 2> "$dir/windows.err"
         windows_status=$?
     fi
     runs=$((runs + 1))
     if [ "$linux_status" -ne "$windows_status" ] || ! cmp -s "$dir/linux.out" "$dir/windows.out"; then
         echo "FAIL: $input ($how) $*: Linux status $linux_status, $(wc -c < "$dir/linux.out") bytes;" \
              "Windows status $windows_status, $(wc -c < "$dir/windows.out") bytes" >&2
+        head -c 2000 "$dir/windows.err" >&2
         failed=$((failed + 1))
     fi
 }

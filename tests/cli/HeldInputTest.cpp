@@ -167,10 +167,13 @@ TEST(HeldInput, AFileThatCannotBeHeldFailsNamingTheReasonWithNothingWritten)
         const std::string said =
             "tidewell: cannot hold standard input in the temporary folder " + c.folder + ": ";
         EXPECT_TRUE(err.str().starts_with(said) && err.str().ends_with("\n")) << err.str();
+        // The system's reasons on Windows are in its own language.
+        const bool ours = c.reason == "its file system is nearly full";
 #if defined(_WIN32)
-        if (c.folder == folder) // else the reason is in the system's language
+        if (!ours)
+            continue;
 #endif
-            EXPECT_EQ(err.str(), said + c.reason + "\n");
+        EXPECT_EQ(err.str(), said + c.reason + "\n") << ours;
     }
     std::filesystem::remove_all(dir);
 }
