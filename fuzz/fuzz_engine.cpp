@@ -16,6 +16,7 @@
 //   byte (modulo kMaxOptionSymbols + 1) and that many symbols
 //   the rest    the text, cut at kMaxTextUnits units so the slow reference keeps up
 #include "Engine.h"
+#include "Explain.h"
 #include "Pieces.h"
 #include "Reference.h"
 #include "TextFilter.h"
@@ -317,20 +318,6 @@ Case decode(const std::uint8_t *data, std::size_t size)
     return c;
 }
 
-// An explained text without its tags ("\u23ce[...]").
-std::u16string untagged(std::u16string_view text)
-{
-    std::u16string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\u23ce' && i + 1 < text.size() && text[i + 1] == u'[') {
-            i = text.find(u']', i);
-            continue;
-        }
-        out += text[i];
-    }
-    return out;
-}
-
 // TextFilter on the text pushed in parts, against FilterWhole.
 void checkStreamed(const Case &c, const FilterSpec &spec, const std::string &name)
 {
@@ -385,8 +372,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // (A text may hold such tags of its own: they go from both sides.)
     FilterSpec plain = spec;
     plain.explain = false;
-    check(c, "Cleanse explained, without its tags", untagged(FilterWhole(t, plain)),
-          untagged(FilterWhole(t, spec)));
+    check(c, "Cleanse explained, without its tags", engine::WithoutTags(FilterWhole(t, plain)),
+          engine::WithoutTags(FilterWhole(t, spec)));
     checkStreamed(c, spec, "Cleanse explained");
     spec.explain = false;
     spec.command = FilterCommand::Paragraphs;

@@ -102,6 +102,19 @@ std::u16string ReasonTag(Reason reason, std::size_t width)
     return std::u16string(1, kTagMark) + u"[" + words + u"]";
 }
 
+std::u16string WithoutTags(std::u16string_view explained)
+{
+    std::u16string out;
+    for (std::size_t i = 0; i < explained.size(); ++i) {
+        if (explained[i] == kTagMark && i + 1 < explained.size() && explained[i + 1] == u'[') {
+            i = explained.find(u']', i);
+            continue;
+        }
+        out += explained[i];
+    }
+    return out;
+}
+
 void AppendExplained(std::u16string_view result, const std::vector<BreakNote> &notes,
                      std::u16string &out)
 {

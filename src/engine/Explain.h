@@ -23,4 +23,7 @@ inline constexpr char16_t kTagMark = u'\u23CE';
 void AppendExplained(std::u16string_view result, const std::vector<BreakNote> &notes,
                      std::u16string &out);
 
+// The explained text with every tag taken out: the plain result.
+std::u16string WithoutTags(std::u16string_view explained);
+
 } // namespace engine

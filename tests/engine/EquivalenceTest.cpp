@@ -3,6 +3,7 @@
 // a few longer ones, and random option sets. A mismatch prints the input so
 // it can be replayed.
 
+#include "Explain.h"
 #include "Pieces.h"
 #include "TestText.h"
 #include "TextFilter.h"
@@ -218,20 +219,6 @@ class Generator
     std::mt19937 random_;
 };
 
-// An explained text without its tags ("⏎[...]").
-std::u16string Untagged(std::u16string_view text)
-{
-    std::u16string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\u23ce' && i + 1 < text.size() && text[i + 1] == u'[') {
-            i = text.find(u']', i);
-            continue;
-        }
-        out += text[i];
-    }
-    return out;
-}
-
 // Each tag says what came of its line break: a "kept" tag stands just before
 // its line break, a "joined" one where the lines met, which may be just
 // before the next line break (tags in a row: joins, then at most one kept
@@ -439,7 +426,7 @@ TEST(Equivalence, CleanseMailShapedLines)
         // Explained: the same text with tags, streamed or whole.
         spec.explain = true;
         const std::u16string explained = FilterWhole(text, spec);
-        ASSERT_EQ(Escape(Untagged(explained)), Escape(whole))
+        ASSERT_EQ(Escape(engine::WithoutTags(explained)), Escape(whole))
             << "case " << i << ": input " << Escape(text) << "\n"
             << Describe(options);
         ASSERT_EQ(TagMismatch(explained), "") << "case " << i << ": input " << Escape(text) << "\n"
