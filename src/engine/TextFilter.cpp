@@ -423,7 +423,19 @@ class TextFilter::Pieces
                 }
             }
             const std::size_t spaces = read - begin - 2 * breaks;
-            if (atStart) {
+            if (atStart && spec_.command == FilterCommand::Paragraphs && breaks > 4) {
+                // Its first spaces go, and then the spaces around its line
+                // breaks; the line breaks they kept from going are joined
+                // after the text's first as elsewhere: one space and four
+                // line breaks give what the stretch gives.
+                changed = std::min(changed, write);
+                s[write++] = u' ';
+                for (int k = 0; k < 4; ++k) {
+                    s[write++] = CR;
+                    s[write++] = LF;
+                }
+                breaks = 4;
+            } else if (atStart) {
                 engine::MoveUnits(s + write, s + begin, read - begin);
                 write += read - begin;
             } else if (squeezeBreaks_ && breaks > 4) {

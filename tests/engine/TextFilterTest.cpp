@@ -164,6 +164,13 @@ const std::u16string kCutSensitive[] = {
     u"ab    \r\ncd",
     u"a" + Repeat(u" ", 40) + u"\r" + Repeat(u" ", 40) + u"\rb\r" + Repeat(u" ", 40) + u"c" +
         Repeat(u" ", 40) + u"\r",
+    // Long runs of empty lines with spaces on them at the start of the text:
+    // the line breaks after its first spaces stay, as a quote after them
+    // shows, unless nothing else comes.
+    Repeat(u" \r\n", 40) + u"x",
+    u"\r\n\r\n" + Repeat(u"  \r\n", 30) + u">y",
+    u"\r\n " + Repeat(u"\r\n", 30) + u"y\r\n",
+    Repeat(u"\r\n ", 30),
     // Long runs of empty lines with spaces on them, after each kind of
     // sentence end, before a quote and at the end of the text.
     u"text\r\n" + Repeat(u"\r\n", 60) + u"text." + Repeat(u"\r\n  ", 40) + u"b?" +
