@@ -205,6 +205,9 @@ int main(int argc, char **argv)
         // 100 MiB of blank lines and of one-word lines, and a gibibyte of mail (the
         // 100 MiB ten times) to show memory bounded on a pipe.
         writeFile(dir + "/blank100.txt", std::string(100 * kMiB, '\n'));
+        writeFile(dir + "/spaces100.txt", "a" + std::string(100 * kMiB, ' ') + "b\n");
+        writeFile(dir + "/textblank100.txt",
+                  "text\r\n" + std::string(100 * kMiB, '\n') + "text\r\n");
         std::string words;
         for (int i = 0; words.size() < 100 * kMiB; ++i)
             words += i % 3 ? "word\n" : "another\n";
@@ -265,6 +268,11 @@ int main(int argc, char **argv)
     };
     addShapes("blank", "blank100.txt");
     addShapes("words", "words100.txt");
+    // Paragraphs, with its options, on the other shapes that it once held whole.
+    for (const auto &[what, file] :
+         {std::pair{"spaces", "spaces100.txt"}, std::pair{"text, blank, text", "textblank100.txt"}})
+        add(std::string("paragraphs, 100 MiB ") + what,
+            {TIDEWELL_PROGRAM, "paragraphs", "--lines", "2", "--indent", "3"}, file);
     // A gibibyte through a pipe: held in a temporary file past a few MiB, side by
     // side with the same file as standard input.
     const std::size_t firstPipe = commands.size();
@@ -324,9 +332,9 @@ int main(int argc, char **argv)
                     commands[i].label.c_str(),
                     medians(commands[i + 1]).wall / medians(commands[i]).wall);
 
-    for (const char *file :
-         {"mail10.txt", "mail10lf.txt", "mail100.txt", "blank10.txt", "spaces10.txt",
-          "letters10.txt", "textblank10.txt", "blank100.txt", "words100.txt", "mail1000.txt"})
+    for (const char *file : {"mail10.txt", "mail10lf.txt", "mail100.txt", "blank10.txt",
+                             "spaces10.txt", "letters10.txt", "textblank10.txt", "blank100.txt",
+                             "spaces100.txt", "textblank100.txt", "words100.txt", "mail1000.txt"})
         unlink((dir + "/" + file).c_str());
     rmdir(dir.c_str());
     return 0;

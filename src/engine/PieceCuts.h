@@ -68,6 +68,27 @@ inline bool IsBlankRunCut(std::u16string_view p, std::size_t c)
     return true;
 }
 
+// Whether the run of spaces that p[e] ends is kept when paragraphs are
+// formatted: every space of a run goes before a line break (CR LF), and a CR
+// at p's end may begin one. (A kept run may still lose its last space to the
+// "#~2~#" after it.)
+inline bool KeepsSpacesBefore(std::u16string_view p, std::size_t e)
+{
+    return p[e] != CR || (e + 1 < p.size() && p[e + 1] != LF);
+}
+
+// A cut of the paragraph-formatted text inside a run of spaces, with two on
+// each side, is safe when the run is kept (KeepsSpacesBefore) and stands after
+// a unit other than a CR or LF (spaces after a line break go, as do those that
+// begin the text): the pieces then keep every space of it, and no rule reads
+// across two spaces but the joins, which are given them as `following`. The
+// caller checks the run's two ends.
+inline bool IsSpaceRunCut(std::u16string_view p, std::size_t c)
+{
+    return c >= 2 && c + 2 <= p.size() && p[c - 2] == u' ' && p[c - 1] == u' ' && p[c] == u' ' &&
+           p[c + 1] == u' ';
+}
+
 // A cut of a case conversion before p[c] is safe when the four units before it
 // hold no space: the word fixes all begin with a space, so none spans the cut
 // or reaches one after it. Whether a sentence or a word starts after the cut

@@ -66,6 +66,14 @@ class TextFilter::Pieces
             squeezeBreaks_ = o.Reflow && !o.KeepBlankLines && !o.KeepShortLines && !explain_;
             squeezeSpaces_ = o.RemoveDoubleSpaces;
             blankRunCuts_ = !wholeText_ && engine::KeepsBreaksAtBlankLines(o);
+        } else if (spec_.command == FilterCommand::Paragraphs) {
+            // The same joins as a cleanse with Reflow: a stretch of line breaks
+            // is squeezed as there (its first may become a token first, which
+            // leaves three, as many as the joins need). Runs of spaces stay in
+            // the text, and are cut instead.
+            squeeze_ = true;
+            squeezeBreaks_ = true;
+            spaceRunCuts_ = true;
         }
         lookahead_ = spec_.command == FilterCommand::Case ? 1 : 2;
         // A piece and what is fed after it before the next cut, in room made
@@ -123,6 +131,32 @@ class TextFilter::Pieces
             return;
         Run();
         HoldBlankRun();
+    }
+
+    // Paragraphs: a run of spaces is kept, or goes whole, by what stands
+    // around it; spaces held until what follows them came are given here.
+    bool CutsSpaceRuns() const { return spaceRunCuts_; }
+
+    // count spaces, and then (fed next) `after`: the units that follow them
+    // up to the next space, or the CR that ends the text. A run that goes
+    // whole (after a line break or the text's start, or before a line break)
+    // is fed as one space; one that stays may be cut inside, as it goes.
+    void FeedSpaces(std::size_t count, std::u16string_view after)
+    {
+        static const std::u16string kSpaces(1024, u' ');
+        if (spaceRunCuts_) {
+            const std::size_t n = pending_.size();
+            const bool afterBreak =
+                (first_ && n == 0) || (n >= 2 && pending_[n - 2] == CR && pending_[n - 1] == LF);
+            const bool beforeBreak = after.size() >= 2 && after[0] == CR && after[1] == LF;
+            if (afterBreak || beforeBreak)
+                count = std::min<std::size_t>(count, 1);
+            else
+                spacesFollowed_ = true;
+        }
+        for (; count > 0; count -= std::min(count, kSpaces.size()))
+            Feed(std::u16string_view(kSpaces).substr(0, std::min(count, kSpaces.size())));
+        spacesFollowed_ = false;
     }
 
     // Cuts off and runs every piece that can be, squeezing when none can.
@@ -290,18 +324,47 @@ class TextFilter::Pieces
         // Nor one that may end the text (the line breaks that end it go too):
         // a run is cut only where a line with text follows it.
         bool textAfter = textFollows_;
+        // A run of spaces is cut only where what ends it keeps it (a unit of
+        // it, or the units fed next: spacesFollowed_), and what begins it too
+        // (looked at once a run).
+        bool spacesKept =
+            spaceRunCuts_ &&
+            (p.back() == u' ' ? spacesFollowed_ : engine::KeepsSpacesBefore(p, p.size() - 1));
+        int runStartKeeps = -1; // not looked at yet
         for (std::size_t c = top + 1; c-- > bottom;) {
             if (caseCut ? IsCaseCut(p, c)
-                        : IsTextCut(p, c) || (blankRunCuts_ && textAfter && c >= blankBottom &&
-                                              engine::IsBlankRunCut(p, c)))
+                        : IsTextCut(p, c) ||
+                              (blankRunCuts_ && textAfter && c >= blankBottom &&
+                               engine::IsBlankRunCut(p, c)) ||
+                              (spacesKept && engine::IsSpaceRunCut(p, c) &&
+                               SpaceRunStartKeeps(p, c, runStartKeeps)))
                 return c;
             textAfter = textAfter || !engine::IsBlankUnit(p[c]);
+            if (spaceRunCuts_ && p[c] != u' ') {
+                spacesKept = engine::KeepsSpacesBefore(p, c);
+                runStartKeeps = -1;
+            }
         }
         return npos;
     }
 
-    // Shortens what a cleanse would shorten anyway, so that a text without
-    // cuts (megabytes of blank lines) is not held whole. In pending_:
+    // Whether the run of spaces around p[c] begins after a unit that keeps
+    // it; one at pending_'s start goes on from the piece before, which was
+    // cut inside it. known: -1, or the answer for this run.
+    bool SpaceRunStartKeeps(std::u16string_view p, std::size_t c, int &known) const
+    {
+        if (known < 0) {
+            std::size_t start = c;
+            while (start > 0 && p[start - 1] == u' ')
+                --start;
+            known = start > 0 ? p[start - 1] != CR && p[start - 1] != LF : !first_;
+        }
+        return known > 0;
+    }
+
+    // Shortens what a cleanse (or the paragraph formatting, whose joins are
+    // those of Reflow) would shorten anyway, so that a text without cuts
+    // (megabytes of blank lines) is not held whole. In pending_:
     // - line breaks that begin the text go (stage 3);
     // - elsewhere, a stretch of spaces and line breaks (CR LF) holding a line
     //   break loses all its spaces to stages 5 and 6; with Reflow and neither
@@ -360,7 +423,19 @@ class TextFilter::Pieces
                 }
             }
             const std::size_t spaces = read - begin - 2 * breaks;
-            if (atStart) {
+            if (atStart && spec_.command == FilterCommand::Paragraphs && breaks > 4) {
+                // Its first spaces go, and then the spaces around its line
+                // breaks; the line breaks they kept from going are joined
+                // after the text's first as elsewhere: one space and four
+                // line breaks give what the stretch gives.
+                changed = std::min(changed, write);
+                s[write++] = u' ';
+                for (int k = 0; k < 4; ++k) {
+                    s[write++] = CR;
+                    s[write++] = LF;
+                }
+                breaks = 4;
+            } else if (atStart) {
                 engine::MoveUnits(s + write, s + begin, read - begin);
                 write += read - begin;
             } else if (squeezeBreaks_ && breaks > 4) {
@@ -514,6 +589,11 @@ class TextFilter::Pieces
     std::size_t squeezedTo_ = 0;  // pending_'s size after the last squeeze
     std::size_t squeezeFrom_ = 0; // where the next squeeze begins to look
     std::size_t squeezeLines_ = 0; // line breaks (CR LF) in pending_ before squeezeFrom_
+
+    // Paragraphs: runs of spaces may be cut; those that end pending_ are kept
+    // (FeedSpaces gives them).
+    bool spaceRunCuts_ = false;
+    bool spacesFollowed_ = false;
 };
 
 std::u16string FilterWhole(std::u16string_view text, const FilterSpec &spec)
@@ -593,9 +673,13 @@ void TextFilter::Expect(std::size_t units)
 
 // The spaces at the two ends of the text are trimmed as they come: those at the
 // start are counted and dropped, those at the end so far are held as a count
-// until something else follows them.
+// until something else follows them. Formatting paragraphs, what follows them
+// decides whether they stay: a CR that ends the units is held too, until the
+// unit after it comes.
 void TextFilter::FeedTrimmed(Pieces &pieces, Trim &trim, std::u16string_view units)
 {
+    if (units.empty())
+        return;
     std::size_t begin = 0;
     if (!trim.started) {
         while (begin < units.size() && units[begin] == u' ')
@@ -604,6 +688,12 @@ void TextFilter::FeedTrimmed(Pieces &pieces, Trim &trim, std::u16string_view uni
         if (begin == units.size())
             return;
         trim.started = true;
+    } else if (trim.heldCR) {
+        const char16_t crAndNext[2] = {CR, units[0]};
+        pieces.FeedSpaces(trim.heldSpaces, std::u16string_view(crAndNext, 2));
+        pieces.Feed(std::u16string_view(crAndNext, 1));
+        trim.heldSpaces = 0;
+        trim.heldCR = false;
     }
     std::size_t end = units.size();
     while (end > begin && units[end - 1] == u' ')
@@ -612,11 +702,19 @@ void TextFilter::FeedTrimmed(Pieces &pieces, Trim &trim, std::u16string_view uni
         trim.heldSpaces += units.size() - begin;
         return;
     }
-    static const std::u16string kSpaces(1024, u' ');
-    for (; trim.heldSpaces > 0; trim.heldSpaces -= std::min(trim.heldSpaces, kSpaces.size()))
-        pieces.Feed(
-            std::u16string_view(kSpaces).substr(0, std::min(trim.heldSpaces, kSpaces.size())));
-    pieces.Feed(units.substr(begin, end - begin));
+    // The run of spaces that goes on from those held.
+    std::size_t from = begin;
+    if (pieces.CutsSpaceRuns())
+        while (units[from] == u' ')
+            ++from;
+    const std::size_t spaces = trim.heldSpaces + (from - begin);
+    if (pieces.CutsSpaceRuns() && spaces > 0 && units[from] == CR && from + 1 == units.size()) {
+        trim.heldSpaces = spaces;
+        trim.heldCR = true;
+        return;
+    }
+    pieces.FeedSpaces(spaces, units.substr(from, end - from));
+    pieces.Feed(units.substr(from, end - from));
     trim.heldSpaces = units.size() - end;
 }
 
@@ -631,6 +729,12 @@ void TextFilter::Finish()
 {
     if (!pushed_)
         EndSurvey();
+    if (trim_.heldCR) {
+        // The text's last unit, after spaces: a CR alone.
+        const char16_t cr[1] = {CR};
+        pieces_->FeedSpaces(trim_.heldSpaces, std::u16string_view(cr, 1));
+        pieces_->Feed(std::u16string_view(cr, 1));
+    }
     if (trim_.started) {
         pieces_->Finish();
         return;

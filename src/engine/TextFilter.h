@@ -41,7 +41,9 @@ std::u16string FilterWhole(std::u16string_view text, const FilterSpec &spec);
 // across the cut, and each piece goes through the same engine stages as a whole
 // text would. Memory stays near a few times pieceUnits units, except over a
 // stretch that offers no such cut and that the cleanse would not shorten anyway
-// (megabytes of blank lines without Reflow), which is held until it ends, and
+// (megabytes of blank lines without Reflow; a long run of spaces next to a CR
+// alone or an LF alone, when paragraphs are formatted), which is held until it
+// ends, and
 // under a replacement, which needs the whole text. With the mail options'
 // decisions, the text also waits for the lines that decide its breaks: the
 // line after the next, and the first lines of a paragraph (ShortLines.h).
@@ -78,6 +80,7 @@ class TextFilter
         bool started = false;          // a unit other than a space has come
         std::size_t leadingSpaces = 0; // trimmed, given back for a text of spaces alone
         std::size_t heldSpaces = 0;    // spaces that end the text so far: trimmed unless more comes
+        bool heldCR = false;           // a CR after heldSpaces, the unit after it not yet come
     };
     static void FeedTrimmed(Pieces &pieces, Trim &trim, std::u16string_view units);
     void EndSurvey();

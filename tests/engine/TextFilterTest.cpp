@@ -153,6 +153,29 @@ const std::u16string kCutSensitive[] = {
     u"x" + Repeat(u"\r\n", 50) + u"  " + Repeat(u"\r\n", 9) + u"\r",
     u"> one\r\n" + Repeat(u"\r\n", 30) + u"two\r\n> three\r\nfour\r\n>> five" +
         Repeat(u" \r\n", 12) + u"six\r\n> seven\r\n>> eight\r\nnine",
+    // Long runs of spaces, kept inside a line (a "#~2~#" or a sentence end
+    // and its line break after them takes one), and gone after a line break,
+    // at the text's start, and before a line break (one split from its LF
+    // when pushed a unit at a time); next to a CR alone, which keeps them.
+    u"a" + Repeat(u" ", 60) + u"b\r\nc" + Repeat(u" ", 45) + u"#~2~#d" + Repeat(u" ", 50) +
+        u".\r\ne" + Repeat(u" ", 40) + u"?\r\nf",
+    u"\r\n" + Repeat(u" ", 50) + u"a\r\n" + Repeat(u" ", 50) + u"b" + Repeat(u" ", 50) + u"\r\n" +
+        Repeat(u" ", 50) + u"\r\n\r\nc" + Repeat(u" ", 50) + u"\r\n",
+    u"ab    \r\ncd",
+    u"a" + Repeat(u" ", 40) + u"\r" + Repeat(u" ", 40) + u"\rb\r" + Repeat(u" ", 40) + u"c" +
+        Repeat(u" ", 40) + u"\r",
+    // Long runs of empty lines with spaces on them at the start of the text:
+    // the line breaks after its first spaces stay, as a quote after them
+    // shows, unless nothing else comes.
+    Repeat(u" \r\n", 40) + u"x",
+    u"\r\n\r\n" + Repeat(u"  \r\n", 30) + u">y",
+    u"\r\n " + Repeat(u"\r\n", 30) + u"y\r\n",
+    Repeat(u"\r\n ", 30),
+    // Long runs of empty lines with spaces on them, after each kind of
+    // sentence end, before a quote and at the end of the text.
+    u"text\r\n" + Repeat(u"\r\n", 60) + u"text." + Repeat(u"\r\n  ", 40) + u"b?" +
+        Repeat(u"\r\n", 30) + u">c:" + Repeat(u" \r\n", 30) + u"d!" + Repeat(u"\r\n", 30) + u"\"" +
+        Repeat(u"\r\n", 30),
 };
 
 // Every text, every command, pieces of one unit up to many, pushed one unit at
