@@ -33,6 +33,7 @@ enum class Reason : std::uint8_t {
     OwnMargin,
     Fragment,
     CommaGoesOn,
+    WideLineGoesOn,
     ScanSentenceEnd,
     ScanQuotedLine,
     ScanTextEnd,
@@ -44,7 +45,7 @@ enum class Reason : std::uint8_t {
 inline bool Joins(Reason reason)
 {
     return reason == Reason::Full || reason == Reason::OwnMargin || reason == Reason::Fragment ||
-           reason == Reason::CommaGoesOn ||
+           reason == Reason::CommaGoesOn || reason == Reason::WideLineGoesOn ||
            reason == Reason::ScanJoined;
 }
 

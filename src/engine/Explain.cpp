@@ -86,6 +86,9 @@ std::u16string ReasonTag(Reason reason, std::size_t width)
     case Reason::CommaGoesOn:
         words = u"joined: comma, the sentence goes on";
         break;
+    case Reason::WideLineGoesOn:
+        words = u"joined: 60 units or more, the sentence goes on";
+        break;
     case Reason::ScanSentenceEnd:
         words = u"kept: sentence end";
         break;

@@ -24,6 +24,11 @@ bool IsSmall(char16_t c)
     return c >= u'a' && c <= u'z';
 }
 
+bool IsWordUnit(char16_t c)
+{
+    return IsCapital(c) || IsSmall(c) || IsDigit(c);
+}
+
 bool IsTagUnit(char16_t c)
 {
     return IsCapital(c) || IsSmall(c) || IsDigit(c) || c == u'-';
@@ -444,6 +449,11 @@ Decision BreakDecider::Decide(std::size_t index) const
     // whatever its width: real mail keeps no such break.
     if (a.last == u',' && IsSmall(b.first))
         return {Reason::CommaGoesOn, 0};
+    // So does a line as wide as a mail program's narrowest wrap that ends
+    // in a word, before a small letter, where no width tells (short mail,
+    // or a line a little wider than its level's width).
+    if (a.length >= kNarrowestWrap && IsWordUnit(a.last) && IsSmall(b.first))
+        return {Reason::WideLineGoesOn, 0};
     if (width == kNoWrapWidth)
         return {Reason::NoWidth, 0};
     if (2 * a.length > 3 * width)

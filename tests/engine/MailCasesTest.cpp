@@ -138,6 +138,11 @@ const std::u16string kFarm = u"The build farm moved to the new rack on Monday, a
                              u"before the move, which nobody expected.";
 const std::u16string kSpeed = u"To get the old speed back, edit the cache settings and restart.";
 
+const std::u16string kMirror = u"The nightly build could not be copied to the mirror because "
+                               u"its disk was full at the time.";
+const std::u16string kTonight = u"Please check how much space is left on the mirror before we "
+                                u"try again tonight.";
+
 const MailCase kMailCases[] = {
     // Lines after the removal: 54, 33, 68, 63, 0, 69, 69, 8, 15 units (the
     // arrow's line 70 with its ">"). Open breaks and the widths that explain
@@ -524,6 +529,20 @@ const MailCase kMailCases[] = {
      Lines({kFarm, kSpeed, u"Thanks, Bob"}), Lines({kFarm, kSpeed, u"Thanks, Bob"}),
      Lines({kFarm, kSpeed, u"Thanks, Bob"}), Lines({kFarm, kSpeed, u"Thanks,", u"Bob"}),
      Lines({kFarm, kSpeed, u"Thanks,", u"Bob"}), 72, 72},
+
+    // Short mail with no width: the open breaks [72, 76] and [63, 68] agree
+    // on none. A line of 60 units or more that ends in a word, before a
+    // small letter, is joined all the same; "Regards," (8) stays.
+    {"WideLineBeforeASmallLetterWithoutAWidth",
+     Lines({u"The nightly build could not be copied to the mirror because its disk was",
+            u"full at the time.", u"",
+            u"Please check how much space is left on the mirror before we try",
+            u"again tonight.", u"", u"Regards,", u"Ann"}),
+     Lines({kMirror, u"", kTonight, u"", u"Regards, Ann"}),
+     Lines({kMirror, u"", kTonight, u"", u"Regards, Ann"}),
+     Lines({kMirror, u"", kTonight, u"", u"Regards, Ann"}),
+     Lines({kMirror, u"", kTonight, u"", u"Regards,", u"Ann"}),
+     Lines({kMirror, u"", kTonight, u"", u"Regards,", u"Ann"}), kNone, kNone},
 };
 
 class MailCases : public testing::TestWithParam<MailCase>

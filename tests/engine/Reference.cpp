@@ -570,6 +570,9 @@ std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> s
             v = Verdict::Join;
         else if (a.last == u',' && b.first >= u'a' && b.first <= u'z')
             v = Verdict::Join;
+        else if (a.length >= 60 && std::isalnum(static_cast<unsigned char>(a.last & 0x7f)) &&
+                 a.last < 0x80 && b.first >= u'a' && b.first <= u'z')
+            v = Verdict::Join;
         verdicts[i] = v;
     }
     return verdicts;
