@@ -41,7 +41,8 @@ std::u16string FilterWhole(std::u16string_view text, const FilterSpec &spec);
 // across the cut, and each piece goes through the same engine stages as a whole
 // text would. Memory stays near a few times pieceUnits units, except over a
 // stretch that offers no such cut and that the cleanse would not shorten anyway
-// (megabytes of blank lines without Reflow; a long run of spaces next to a CR
+// (megabytes of empty lines with spaces on them or lone CRs, under the options
+// that keep line breaks next to empty lines; a long run of spaces next to a CR
 // alone or an LF alone, when paragraphs are formatted), which is held until it
 // ends, and
 // under a replacement, which needs the whole text. With the mail options'
