@@ -95,8 +95,9 @@ fuzz: deps
 bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEWELL_TESTS=OFF
 	cmake --build build-release -j $(JOBS) --target tidewell_bench tidewell_file_bench \
-	      tidewell_window_bench tidewell_font_bench tidewell_procbench
+	      tidewell_window_bench tidewell_font_bench tidewell_procbench tidewell_hive_bench
 	./build-release/bench/tidewell_bench
+	./build-release/bench/tidewell_hive_bench
 	./build-release/bench/tidewell_procbench $(if $(BEFORE),--before $(BEFORE))
 	./build-release/bench/tidewell_window_bench
 	./build-release/bench/tidewell_file_bench
