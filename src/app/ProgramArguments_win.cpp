@@ -1,7 +1,7 @@
 // Windows: the UTF-16 command line, and the standard streams in binary mode.
 #include "ProgramArguments.h"
 
-#include "Utf16Convert.h"
+#include "WindowsText.h"
 
 #include <cstdio>
 
@@ -18,10 +18,8 @@ std::vector<std::string> programArguments(int argc, char *argv[])
     if (wide == nullptr) // out of memory: the ANSI arguments are all there is
         return std::vector<std::string>(argv + 1, argv + argc);
     std::vector<std::string> args;
-    for (int i = 1; i < count; ++i) {
-        const std::wstring_view arg(wide[i]);
-        args.push_back(utf8FromUtf16(std::u16string(arg.begin(), arg.end())));
-    }
+    for (int i = 1; i < count; ++i)
+        args.push_back(utf8FromWide(wide[i]));
     LocalFree(wide);
     return args;
 }

@@ -4,7 +4,7 @@
 // ends with its exit status.
 #include "StartProgram.h"
 
-#include "Utf16Convert.h"
+#include "WindowsText.h"
 
 #include <iostream>
 #include <string>
@@ -16,13 +16,7 @@ namespace
 
 std::wstring wide(std::string_view utf8)
 {
-    const std::u16string text = utf16FromUtf8(utf8).value_or(u"?");
-    return std::wstring(text.begin(), text.end());
-}
-
-std::string utf8(std::wstring_view text)
-{
-    return utf8FromUtf16(std::u16string(text.begin(), text.end()));
+    return wideFromUtf8(utf8).value_or(L"?");
 }
 
 // The folder of this executable.
@@ -61,20 +55,6 @@ const wchar_t *argumentsText()
     return p;
 }
 
-std::string systemMessage(DWORD error)
-{
-    wchar_t *text = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-    std::wstring message = n > 0 ? std::wstring(text, n) : L"error " + std::to_wstring(error);
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
-                                message.back() == L'.' || message.back() == L' '))
-        message.pop_back();
-    return utf8(message);
-}
-
 } // namespace
 
 // Next to this executable in a build tree; installed, in its libexec folder.
@@ -101,8 +81,8 @@ int startCompanion(const char *name, char *[])
         PROCESS_INFORMATION child{};
         if (!CreateProcessW(place.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                             nullptr, &startup, &child)) {
-            std::cerr << "tidewell: cannot start " << utf8(place) << ": "
-                      << systemMessage(GetLastError()) << "\n";
+            std::cerr << "tidewell: cannot start " << utf8FromWide(place) << ": "
+                      << systemErrorText(GetLastError()) << "\n";
             return 1;
         }
         CloseHandle(child.hThread);
@@ -113,7 +93,7 @@ int startCompanion(const char *name, char *[])
         CloseHandle(child.hProcess);
         return int(status);
     }
-    std::cerr << "tidewell: " << name << ".exe is missing (looked for " << utf8(places[0])
-              << " and " << utf8(places[1]) << ")\n";
+    std::cerr << "tidewell: " << name << ".exe is missing (looked for " << utf8FromWide(places[0])
+              << " and " << utf8FromWide(places[1]) << ")\n";
     return 1;
 }

@@ -3,7 +3,7 @@
 // closed (FILE_FLAG_DELETE_ON_CLOSE: gone with the process, however it ends).
 #include "HeldInput.h"
 
-#include "Utf16Convert.h"
+#include "WindowsText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,23 +19,7 @@ namespace
 
 std::wstring wide(std::string_view utf8)
 {
-    const std::u16string text = utf16FromUtf8(utf8).value_or(u"?");
-    return std::wstring(text.begin(), text.end());
-}
-
-std::string systemReason(DWORD code)
-{
-    wchar_t *text = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, code, 0, reinterpret_cast<wchar_t *>(&text), 0,
-                                   nullptr);
-    std::u16string reason(text, text + n);
-    LocalFree(text);
-    while (!reason.empty() && (reason.back() == u'\n' || reason.back() == u'\r' ||
-                               reason.back() == u'.' || reason.back() == u' '))
-        reason.pop_back();
-    return reason.empty() ? "error " + std::to_string(code) : utf8FromUtf16(reason);
+    return wideFromUtf8(utf8).value_or(L"?");
 }
 
 [[noreturn]] void fail(const std::string &folder, const std::string &reason)
@@ -59,10 +43,10 @@ std::string HeldInput::temporaryFolder()
     const DWORD n = GetTempPathW(MAX_PATH + 1, path);
     if (n == 0 || n > MAX_PATH)
         return ".";
-    std::u16string folder(path, path + n);
-    if (folder.size() > 3 && (folder.back() == u'\\' || folder.back() == u'/'))
+    std::wstring folder(path, n);
+    if (folder.size() > 3 && (folder.back() == L'\\' || folder.back() == L'/'))
         folder.pop_back();
-    return utf8FromUtf16(folder);
+    return utf8FromWide(folder);
 }
 
 // A file of a unique name that only this process opens, deleted by the system
@@ -83,7 +67,7 @@ int HeldInput::openSpill(const std::string &folder)
             const DWORD code = GetLastError();
             if (code == ERROR_FILE_EXISTS && attempt < 100)
                 continue;
-            fail(folder, systemReason(code));
+            fail(folder, systemErrorText(code));
         }
         const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
         if (fd < 0) {
@@ -105,7 +89,7 @@ void HeldInput::writeSpill(int fd, const char *bytes, std::size_t n, const HoldS
         const unsigned part = unsigned(std::min<std::size_t>(n, std::size_t(1) << 30));
         const int done = _write(fd, bytes, part);
         if (done < 0)
-            fail(settings.folder, systemReason(GetLastError()));
+            fail(settings.folder, systemErrorText(GetLastError()));
         bytes += done;
         n -= std::size_t(done);
     }
@@ -115,7 +99,7 @@ void HeldInput::rewindSpill(int fd)
 {
     if (_lseeki64(fd, 0, SEEK_SET) != 0)
         throw HoldError("cannot read back the held standard input: " +
-                        systemReason(GetLastError()));
+                        systemErrorText(GetLastError()));
 }
 
 std::size_t HeldInput::readSpill(int fd, char *buf, std::size_t n)
@@ -128,7 +112,7 @@ std::size_t HeldInput::readSpill(int fd, char *buf, std::size_t n)
             break;
         if (done < 0)
             throw HoldError("cannot read back the held standard input: " +
-                            systemReason(GetLastError()));
+                            systemErrorText(GetLastError()));
         got += std::size_t(done);
     }
     return got;

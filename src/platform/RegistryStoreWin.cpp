@@ -7,7 +7,7 @@
 // value's text: 13), as is an empty part of a key path (161).
 #include "RegistryStoreWin.h"
 
-#include "Utf16Convert.h"
+#include "WindowsText.h"
 
 #include <windows.h>
 
@@ -24,25 +24,12 @@ bool isText(std::uint32_t type)
     return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
 }
 
-std::optional<std::wstring> wide(std::string_view utf8)
-{
-    const std::optional<std::u16string> text = utf16FromUtf8(utf8);
-    if (!text)
-        return std::nullopt;
-    return std::wstring(text->begin(), text->end());
-}
-
-std::string utf8(std::wstring_view text)
-{
-    return utf8FromUtf16(std::u16string(text.begin(), text.end()));
-}
-
 // A name the registry can be given: UTF-8 without a NUL, which would cut it short.
 std::optional<std::wstring> wideName(std::string_view utf8)
 {
     if (utf8.find('\0') != std::string_view::npos)
         return std::nullopt;
-    return wide(utf8);
+    return wideFromUtf8(utf8);
 }
 
 // A key path: parts between backslashes, none empty (one backslash may end it).
@@ -131,7 +118,7 @@ class WindowsRegistryStore final : public RegistryStore
         if (isText(kind)) {
             const std::wstring_view units(reinterpret_cast<const wchar_t *>(stored.data()),
                                           stored.size() / sizeof(wchar_t));
-            const std::string text = utf8(units);
+            const std::string text = utf8FromWide(units);
             stored.assign(text.begin(), text.end());
         }
         type = kind;
@@ -158,7 +145,7 @@ class WindowsRegistryStore final : public RegistryStore
         if (!isText(type))
             return RegSetValueExW(handle, valueName->c_str(), 0, type, data, size);
         const std::optional<std::wstring> text =
-            wide(std::string_view(reinterpret_cast<const char *>(data), data ? size : 0));
+            wideFromUtf8(std::string_view(reinterpret_cast<const char *>(data), data ? size : 0));
         if (!text)
             return ERROR_INVALID_DATA;
         return RegSetValueExW(handle, valueName->c_str(), 0, type,
@@ -197,7 +184,7 @@ class WindowsRegistryStore final : public RegistryStore
         const LONG result =
             RegEnumKeyExW(handle, index, buffer, &length, nullptr, nullptr, nullptr, nullptr);
         if (result == ERROR_SUCCESS)
-            name = utf8(std::wstring_view(buffer, length));
+            name = utf8FromWide(std::wstring_view(buffer, length));
         return result;
     }
 
@@ -209,7 +196,7 @@ class WindowsRegistryStore final : public RegistryStore
         std::wstring found;
         const LONG result = valueNameAt(handle, index, found);
         if (result == ERROR_SUCCESS)
-            name = utf8(found);
+            name = utf8FromWide(found);
         return result;
     }
 
@@ -224,7 +211,7 @@ class WindowsRegistryStore final : public RegistryStore
         std::wstring name;
         LONG result = ERROR_SUCCESS;
         for (DWORD index = 0; (result = valueNameAt(handle, index, name)) == ERROR_SUCCESS; ++index)
-            length = std::max(length, static_cast<std::uint32_t>(utf8(name).size()));
+            length = std::max(length, static_cast<std::uint32_t>(utf8FromWide(name).size()));
         return result == ERROR_NO_MORE_ITEMS ? ERROR_SUCCESS : result;
     }
 
@@ -241,7 +228,7 @@ class WindowsRegistryStore final : public RegistryStore
             std::vector<wchar_t> buffer(needed);
             const DWORD written = ExpandEnvironmentStringsW(source->c_str(), buffer.data(), needed);
             if (written != 0 && written <= needed)
-                return utf8(buffer.data()); // up to its terminating zero
+                return utf8FromWide(buffer.data()); // up to its terminating zero
         }
         return text;
     }
