@@ -399,6 +399,14 @@ class TextFilter::Pieces
         std::size_t lastStretch = npos; // where the last stretch went, while only a CR follows it
         std::size_t lines = squeezeLines_; // line breaks (CR LF) in s[0, write)
         std::size_t linesAtLastStretch = lines;
+        // Four line breaks in place of a stretch of more.
+        const auto writeFourBreaks = [&] {
+            changed = std::min(changed, write);
+            for (int k = 0; k < 4; ++k) {
+                s[write++] = CR;
+                s[write++] = LF;
+            }
+        };
         while (read < n) {
             if (s[read] != u' ' && !isBreak(read)) {
                 if (read + 1 < n || s[read] != CR)
@@ -430,20 +438,13 @@ class TextFilter::Pieces
                 // line breaks give what the stretch gives.
                 changed = std::min(changed, write);
                 s[write++] = u' ';
-                for (int k = 0; k < 4; ++k) {
-                    s[write++] = CR;
-                    s[write++] = LF;
-                }
+                writeFourBreaks();
                 breaks = 4;
             } else if (atStart) {
                 engine::MoveUnits(s + write, s + begin, read - begin);
                 write += read - begin;
             } else if (squeezeBreaks_ && breaks > 4) {
-                changed = std::min(changed, write);
-                for (int k = 0; k < 4; ++k) {
-                    s[write++] = CR;
-                    s[write++] = LF;
-                }
+                writeFourBreaks();
                 // The empty lines after the stretch's first line break go.
                 levelQueue_.Erase(lines + 1, breaks - 4);
                 breaks = 4;
