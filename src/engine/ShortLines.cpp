@@ -31,7 +31,7 @@ bool IsWordUnit(char16_t c)
 
 bool IsTagUnit(char16_t c)
 {
-    return IsCapital(c) || IsSmall(c) || IsDigit(c) || c == u'-';
+    return IsWordUnit(c) || c == u'-';
 }
 
 bool IsAsciiPunctuation(char16_t c)

@@ -570,8 +570,10 @@ std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> s
             v = Verdict::Join;
         else if (a.last == u',' && b.first >= u'a' && b.first <= u'z')
             v = Verdict::Join;
-        else if (a.length >= 60 && std::isalnum(static_cast<unsigned char>(a.last & 0x7f)) &&
-                 a.last < 0x80 && b.first >= u'a' && b.first <= u'z')
+        else if (a.length >= 60 &&
+                 ((a.last >= u'a' && a.last <= u'z') || (a.last >= u'A' && a.last <= u'Z') ||
+                  (a.last >= u'0' && a.last <= u'9')) &&
+                 b.first >= u'a' && b.first <= u'z')
             v = Verdict::Join;
         verdicts[i] = v;
     }
