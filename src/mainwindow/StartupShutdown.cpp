@@ -89,9 +89,12 @@ void frmMain::bringBack()
 TwipsRect frmMain::screenTwips() const
 {
     const QScreen *where = screen();
-    if (where == nullptr)
-        return {};
-    const QRect area = where->geometry();
+    return where != nullptr ? screenAreaTwips(where) : TwipsRect{};
+}
+
+TwipsRect frmMain::screenAreaTwips(const QScreen *screen) const
+{
+    const QRect area = screen->geometry();
     const double tx = twipsPerPixelX();
     const double ty = twipsPerPixelY();
     return {area.x() * tx, area.y() * ty, area.width() * tx, area.height() * ty};
@@ -99,12 +102,7 @@ TwipsRect frmMain::screenTwips() const
 
 std::pair<std::vector<TwipsRect>, TwipsRect> frmMain::screensTwips() const
 {
-    const double tx = twipsPerPixelX();
-    const double ty = twipsPerPixelY();
-    const auto twips = [&](const QScreen *screen) {
-        const QRect area = screen->geometry();
-        return TwipsRect{area.x() * tx, area.y() * ty, area.width() * tx, area.height() * ty};
-    };
+    const auto twips = [this](const QScreen *screen) { return screenAreaTwips(screen); };
     std::vector<TwipsRect> screens;
     for (const QScreen *screen : QGuiApplication::screens())
         screens.push_back(twips(screen));

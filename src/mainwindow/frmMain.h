@@ -33,6 +33,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QScreen;
 class Skin;
 class SkinLabel;
 class TrayIcon;
@@ -191,6 +192,7 @@ class frmMain : public QMainWindow, public MainWindowAccess
     TwipsRect screenTwips() const;
     // Every screen's rectangle in twips, and the primary one's.
     std::pair<std::vector<TwipsRect>, TwipsRect> screensTwips() const;
+    TwipsRect screenAreaTwips(const QScreen *screen) const;
 
     // View and options
     void toggleViewWrapped();
