@@ -508,6 +508,7 @@ std::int32_t FileRegistryStore::resolve(Key key, std::uint32_t access, Hive *&hi
 std::int32_t FileRegistryStore::openKey(std::uint32_t root, const std::string &path,
                                         std::uint32_t access, Key &key)
 {
+    failed(kRegOk, {});
     key = 0;
     Hive *hive = hiveOf(root);
     if (!hive)
@@ -562,6 +563,7 @@ std::int32_t FileRegistryStore::closeKey(Key key)
 std::int32_t FileRegistryStore::queryValue(Key key, const std::string &name, std::uint32_t &type,
                                            std::uint8_t *data, std::uint32_t &size)
 {
+    failed(kRegOk, {});
     Hive *hive;
     HiveKey *node;
     if (const std::int32_t result = resolve(key, kKeyQueryValue, hive, node))
@@ -656,6 +658,7 @@ std::int32_t FileRegistryStore::deleteKey(std::uint32_t root, const std::string 
 
 std::int32_t FileRegistryStore::enumKey(Key key, std::uint32_t index, std::string &name)
 {
+    failed(kRegOk, {});
     Hive *hive;
     HiveKey *node;
     if (const std::int32_t result = resolve(key, kKeyEnumerateSubKeys, hive, node))
@@ -668,6 +671,7 @@ std::int32_t FileRegistryStore::enumKey(Key key, std::uint32_t index, std::strin
 
 std::int32_t FileRegistryStore::enumValue(Key key, std::uint32_t index, std::string &name)
 {
+    failed(kRegOk, {});
     Hive *hive;
     HiveKey *node;
     if (const std::int32_t result = resolve(key, kKeyQueryValue, hive, node))
@@ -680,6 +684,7 @@ std::int32_t FileRegistryStore::enumValue(Key key, std::uint32_t index, std::str
 
 std::int32_t FileRegistryStore::queryLongestValueName(Key key, std::uint32_t &length)
 {
+    failed(kRegOk, {});
     Hive *hive;
     HiveKey *node;
     length = 0;

@@ -95,6 +95,8 @@ class FileRegistryStore final : public RegistryStore
     Hive m_hives[2];
     std::map<Key, OpenKey> m_keys;
     Key m_nextKey = 1;
+    // The last call's failure and its reason; every call that can fail
+    // clears them first, so that a reason never outlives its call.
     std::int32_t m_failure = kRegOk;
     std::string m_failureReason;
 };
