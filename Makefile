@@ -4,6 +4,7 @@
 #             (mingw-w64), their tests run under wine, their output compared with Linux's
 # make asan   the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 # make fuzz   one minute of each libFuzzer target (clang)
+# make fuzz-build  the libFuzzer targets compiled and linked, not run (.ci/run builds them)
 # make bench  the benchmarks, in a release build (BEFORE=path/to/an/earlier/tidewell to compare)
 # make desktop-check  what only a real desktop shows (Xvfb, openbox, trayer), the system-wide key
 # make package  a Debian package (.deb) of a release build, in build-package/
@@ -20,7 +21,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps windows-deps build run test windows-test asan fuzz bench desktop-check package \
+.PHONY: deps windows-deps build run test windows-test asan fuzz fuzz-build bench desktop-check package \
         mail-score format clean
 
 # install-missing PACKAGES...
@@ -41,10 +42,11 @@ windows-deps:
 
 # Line tables only (-g1): backtraces keep their file and line, and a clean build
 # takes a fifth less time than with full debug information. The benchmarks are
-# built by `make bench`, in a release build of their own.
+# compiled here too, so that they cannot rot; `make bench` runs them from a
+# release build of its own.
 build/build.ninja: | deps
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDEWELL_WERROR=ON \
-	      -DTIDEWELL_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+	      -DTIDEWELL_BENCH=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
 build: deps build/build.ninja
 	cmake --build build -j $(JOBS)
@@ -81,10 +83,12 @@ asan: deps
 	cd build-asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
-fuzz: deps
+fuzz-build: deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	      -DCMAKE_CXX_COMPILER=clang++ -DTIDEWELL_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS)
+
+fuzz: fuzz-build
 	@set -e; for f in build-fuzz/fuzz/fuzz_*; do \
 	  [ -x "$$f" ] || continue; \
 	  name=$$(basename $$f); mkdir -p build-fuzz/corpus/$$name; \

@@ -261,14 +261,14 @@ int runCleanse(std::span<const std::string> args, CommandIo &io)
     if (line.has("--with") && !line.has("--replace"))
         return usageError(err, kVerb, "--with needs --replace");
 
-    // The first-run settings of the window.
+    // The first-run settings of the window, changed by the options.
     FilterSpec spec;
     CleanseOptions &options = spec.cleanse;
-    options.RemoveEnabled = !line.has("--no-remove");
-    options.RemoveCharacter = u">";
-    options.RemoveDoubleSpaces = !line.has("--no-double-spaces");
+    options = FirstRunCleanseOptions();
+    options.RemoveEnabled = options.RemoveEnabled && !line.has("--no-remove");
+    options.RemoveDoubleSpaces = options.RemoveDoubleSpaces && !line.has("--no-double-spaces");
     options.ReplaceEnabled = line.has("--replace");
-    options.Reflow = !line.has("--no-reflow");
+    options.Reflow = options.Reflow && !line.has("--no-reflow");
     options.CaseSensitive = line.has("--case-sensitive");
     const bool smart = line.has("--smart");
     options.QuoteMarkersOnly = smart || line.has("--quote-markers-only");

@@ -15,7 +15,7 @@ namespace
 QComboBox *numberList(QWidget *parent)
 {
     auto *list = new QComboBox(parent);
-    for (int n = 0; n <= 10; ++n)
+    for (int n = kParagraphMin; n <= kParagraphMax; ++n)
         list->addItem(QString::number(n));
     return list;
 }

@@ -27,6 +27,26 @@ struct CleanseOptions {
     bool KeepShortLines = false;
 };
 
+// The window's first-run cleanse settings, which the command line starts from
+// too: ">" removed, runs of spaces squeezed, wrapped lines rejoined; the rest off.
+namespace FirstRun
+{
+inline constexpr bool RemoveEnabled = true;
+inline constexpr std::u16string_view RemoveCharacter = u">";
+inline constexpr bool RemoveDoubleSpaces = true;
+inline constexpr bool Reflow = true;
+} // namespace FirstRun
+
+inline CleanseOptions FirstRunCleanseOptions()
+{
+    CleanseOptions options;
+    options.RemoveEnabled = FirstRun::RemoveEnabled;
+    options.RemoveCharacter = FirstRun::RemoveCharacter;
+    options.RemoveDoubleSpaces = FirstRun::RemoveDoubleSpaces;
+    options.Reflow = FirstRun::Reflow;
+    return options;
+}
+
 // The whole cleansing pipeline: removal, double spaces, line edges,
 // replacement, reflow, line edges again.
 std::u16string CleanseText(std::u16string_view text, const CleanseOptions &options);
@@ -52,8 +72,10 @@ std::u16string CleanseTextWithin(std::u16string_view text, const CleanseOptions 
 // Rejoins hard-wrapped lines, keeping paragraph ends after a sentence end.
 std::u16string ReflowText(std::u16string_view text);
 
-// The backward scan that joins wrapped lines (used by ReflowText and
-// FormatParagraphs).
+// ReflowText without its last step: the paragraph ends the scan keeps stay in
+// the text as its five-unit tokens (kTokenKinds). The commands call the scan in
+// place (engine::JoinWrappedLinesAtEnd); this form is compared with the
+// reference by the tests and the fuzzer.
 std::u16string JoinWrappedLines(std::u16string_view text);
 
 // Position in the case dialog's list. Any other value converts nothing.
@@ -67,8 +89,12 @@ std::u16string ChangeCase(std::u16string_view text);
 // The one dispatch used by the case dialog's preview and by Apply.
 std::u16string ConvertCase(std::u16string_view text, CaseMode mode);
 
-// Re-paragraphs the text: blankLines (0..10) empty lines between paragraphs,
-// indent (0..10) spaces before each; numbers outside 0..10 are clamped.
+// The paragraph formatter's range, for its blank lines and for its indent.
+inline constexpr int kParagraphMin = 0;
+inline constexpr int kParagraphMax = 10;
+
+// Re-paragraphs the text: blankLines empty lines between paragraphs, indent
+// spaces before each; numbers outside kParagraphMin..kParagraphMax are clamped.
 std::u16string FormatParagraphs(std::u16string_view text, int blankLines, int indent);
 
 // Removes U+0020 from both ends (never tabs or line breaks).

@@ -251,8 +251,8 @@ void FormatParagraphsPiece(std::u16string &text, int blankLines, int indent,
 std::u16string engine::FormatParagraphsInPieces(std::u16string_view input, int blankLines,
                                                 int indent, std::size_t pieceUnits)
 {
-    blankLines = std::clamp(blankLines, 0, 10);
-    indent = std::clamp(indent, 0, 10);
+    blankLines = std::clamp(blankLines, kParagraphMin, kParagraphMax);
+    indent = std::clamp(indent, kParagraphMin, kParagraphMax);
     pieceUnits = std::max<std::size_t>(pieceUnits, 2);
     const std::size_t n = input.size();
     // Room for the growth of ordinary text, so that it happens in place.

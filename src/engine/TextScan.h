@@ -1,5 +1,6 @@
 // Internal helpers of the engine: fast unit scans, the exact or case-blind
-// matcher, and in-place replace-all. Not part of the engine's interface.
+// matcher, the stages that compact a text in place, and the exact replace-all
+// that reads the "CRLF" names. Not part of the engine's interface.
 #pragma once
 
 #include "BreakReasons.h"

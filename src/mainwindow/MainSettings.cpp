@@ -75,9 +75,7 @@ void frmMain::LoadSettings()
         chkRemove->setChecked(settings.isOn(Catalogue::R1));
         removeClicked();
     });
-    skipOnFailure([&] {
-        txtChar->setText(settings.text(Catalogue::RemoveCharacter).value_or(QStringLiteral(">")));
-    });
+    skipOnFailure([&] { txtChar->setText(settings.textOrDefault(Catalogue::RemoveCharacter)); });
     skipOnFailure([&] {
         txtR1->setText(settings.text(Catalogue::ReplaceCharacter).value_or(QString()));
         txtR2->setText(settings.text(Catalogue::WithCharacter).value_or(QString()));
@@ -116,7 +114,7 @@ void frmMain::SaveSettings()
         settings.write(Catalogue::R1, chkRemove->isChecked());
 
         if (txtChar->text().isEmpty())
-            txtChar->setText(QStringLiteral(">"));
+            txtChar->setText(Settings::defaultText(Catalogue::RemoveCharacter));
         settings.write(Catalogue::RemoveCharacter, txtChar->text());
 
         if (gOpenFolder.isEmpty())

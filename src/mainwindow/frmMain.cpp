@@ -12,6 +12,7 @@
 #include "ProgramIcon.h"
 #include "ProgramInfo.h"
 #include "RevertHistory.h"
+#include "Settings.h"
 #include "Skin.h"
 #include "SkinLabel.h"
 #include "TrayIcon.h"
@@ -140,7 +141,8 @@ void frmMain::createControls()
     // Created in this order so that each text box lies over the check box or
     // skin label that reaches under it.
     chkRemove = named(new QCheckBox(QStringLiteral("&Remove "), Frame1), "chkRemove");
-    txtChar = named(new QLineEdit(QStringLiteral(">"), Frame1), "txtChar");
+    txtChar =
+        named(new QLineEdit(Settings::defaultText(Catalogue::RemoveCharacter), Frame1), "txtChar");
     Label2 = named(new QLabel(QStringLiteral("characters"), Frame1), "Label2");
     Label1 = named(new SkinLabel(QStringLiteral("characters"), Frame1), "Label1");
     chkReplace = named(new QCheckBox(QStringLiteral("R&eplace"), Frame1), "chkReplace");

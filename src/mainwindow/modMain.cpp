@@ -159,7 +159,7 @@ TextFile ReadTextFile(const QString &path)
     // Opening a pipe would wait for a writer, and a device may never end.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        throw AppError(75, "tidewell.modMain",
+        throw AppError(errc::PathFileAccessError, "tidewell.modMain",
                        QStringLiteral("Not a file that can be opened as text (%1)")
                            .arg(QDir::toNativeSeparators(path))
                            .toStdString());
@@ -170,7 +170,7 @@ TextFile ReadTextFile(const QString &path)
         throw fileError(errno, path, FileAccess::Read, file.errorString());
     const qint64 size = file.size();
     if (size > kMaxTextLength)
-        throw AppError(7, "tidewell.modMain",
+        throw AppError(errc::OutOfMemory, "tidewell.modMain",
                        QStringLiteral("File too large to open (%1): it holds %2 bytes, and a "
                                       "document holds at most %3 characters")
                            .arg(QDir::toNativeSeparators(path))
@@ -198,7 +198,7 @@ TextFile ReadTextFile(const QString &path)
     readBlocks(file, path, size, [&](QByteArrayView bytes) {
         bytes = withoutMark(bytes);
         if (decoder.requiredSpace(bytes.size()) > room())
-            throw AppError(51, "tidewell.modMain", "The text does not fit its buffer");
+            throw AppError(errc::InternalError, "tidewell.modMain", "The text does not fit its buffer");
         out = decoder.appendToBuffer(out, bytes);
         breaks.feed(bytes);
         return !decoder.hasError();

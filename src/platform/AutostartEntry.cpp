@@ -12,12 +12,11 @@
 namespace
 {
 
-constexpr std::int32_t kErrFileAccess = 75;
 const QString kOwnMarker = QStringLiteral("X-Tidewell-Autostart=true");
 
 [[noreturn]] void fail(const QString &what, const QString &file, const QString &reason)
 {
-    throw AppError(kErrFileAccess, "tidewell.AutostartEntry",
+    throw AppError(errc::PathFileAccessError, "tidewell.AutostartEntry",
                    (what + QStringLiteral(" '") + QDir::toNativeSeparators(file) +
                     QStringLiteral("': ") + reason)
                        .toStdString());
@@ -75,7 +74,7 @@ void write(const QString &executable)
     const QString file = path();
     if (file.isEmpty()) {
 #ifndef Q_OS_WIN
-        throw AppError(kErrFileAccess, "tidewell.AutostartEntry",
+        throw AppError(errc::PathFileAccessError, "tidewell.AutostartEntry",
                        "Cannot write the autostart entry: the user has no home folder");
 #endif
         return;

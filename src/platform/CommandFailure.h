@@ -5,11 +5,17 @@
 
 #include "AppError.h"
 
+#include <QLoggingCategory>
 #include <QString>
 
 #include <exception>
 #include <new>
 #include <optional>
+#include <source_location>
+
+// The failures that commands skip, one line each with where the step was
+// written; off by default (QT_LOGGING_RULES="tidewell.skipped.debug=true").
+Q_DECLARE_LOGGING_CATEGORY(lcSkippedFailure)
 
 struct Failure {
     QString description;
@@ -28,20 +34,24 @@ template <class Command> std::optional<Failure> runReportingFailure(Command &&co
     } catch (const AppError &error) {
         return Failure{QString::fromStdString(error.description), error.number};
     } catch (const std::bad_alloc &) {
-        return Failure{QStringLiteral("Out of memory"), 7};
+        return Failure{QStringLiteral("Out of memory"), errc::OutOfMemory};
     } catch (const std::exception &error) {
-        return Failure{QString::fromLocal8Bit(error.what()), 51};
+        return Failure{QString::fromLocal8Bit(error.what()), errc::InternalError};
     } catch (...) {
-        return Failure{QStringLiteral("Internal error"), 51};
+        return Failure{QStringLiteral("Internal error"), errc::InternalError};
     }
 }
 
+void logSkippedFailure(const std::exception &error, const std::source_location &where);
+
 // For the commands that skip a step that fails and go on with the next.
-template <class Step> void skipOnFailure(Step &&step)
+template <class Step>
+void skipOnFailure(Step &&step, std::source_location where = std::source_location::current())
 {
     try {
         step();
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        logSkippedFailure(error, where);
     }
 }
 

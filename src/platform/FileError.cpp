@@ -19,29 +19,29 @@ std::optional<Known> known(int systemError, FileAccess access)
     case ENOENT:
         // A file being written is created, so what is missing is a folder.
         if (access == FileAccess::Read)
-            return Known{53, "File not found"};
-        return Known{76, "Path not found"};
+            return Known{errc::FileNotFound, "File not found"};
+        return Known{errc::PathNotFound, "Path not found"};
     case ENOTDIR:
-        return Known{76, "Path not found"};
+        return Known{errc::PathNotFound, "Path not found"};
     case EACCES:
     case EPERM:
     case EROFS:
-        return Known{70, "Permission denied"};
+        return Known{errc::PermissionDenied, "Permission denied"};
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
     case EFBIG:
-        return Known{61, "Disk full"};
+        return Known{errc::DiskFull, "Disk full"};
     case EIO:
-        return Known{57, "Device I/O error"};
+        return Known{errc::DeviceIoError, "Device I/O error"};
     case ENAMETOOLONG:
-        return Known{52, "Bad file name or number"};
+        return Known{errc::BadFileNameOrNumber, "Bad file name or number"};
     case EMFILE:
     case ENFILE:
-        return Known{67, "Too many files"};
+        return Known{errc::TooManyFiles, "Too many files"};
     case ENOMEM:
-        return Known{7, "Out of memory"};
+        return Known{errc::OutOfMemory, "Out of memory"};
     default:
         return std::nullopt;
     }
@@ -56,5 +56,5 @@ AppError fileError(int systemError, const QString &path, FileAccess access, cons
         return AppError(k->number, "tidewell.File",
                         (QString::fromLatin1(k->description) + where).toStdString());
     const QString words = reason.isEmpty() ? QStringLiteral("Path/File access error") : reason;
-    return AppError(75, "tidewell.File", (words + where).toStdString());
+    return AppError(errc::PathFileAccessError, "tidewell.File", (words + where).toStdString());
 }

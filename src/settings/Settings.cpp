@@ -75,6 +75,17 @@ std::optional<QString> Settings::text(TextSetting setting)
     return value;
 }
 
+QString Settings::textOrDefault(TextSetting setting)
+{
+    return text(setting).value_or(defaultText(setting));
+}
+
+QString Settings::defaultText(TextSetting setting)
+{
+    const std::u16string_view whenEmpty = setting.entry().textWhenEmpty;
+    return QString::fromUtf16(whenEmpty.data(), static_cast<qsizetype>(whenEmpty.size()));
+}
+
 void Settings::write(const CatalogueEntry &entry, const Variant &value)
 {
     select(entry);

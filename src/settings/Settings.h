@@ -37,6 +37,9 @@ class Settings
     // The text as stored; nullopt when it is empty, or spaces only where the row
     // counts those as empty.
     std::optional<QString> text(TextSetting setting);
+    // The text, or what the row says an empty one stands for.
+    QString textOrDefault(TextSetting setting);
+    static QString defaultText(TextSetting setting);
 
     // Each write throws AppError when the store refuses it.
     void write(YesNoSetting setting, bool on);

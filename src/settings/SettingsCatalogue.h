@@ -7,6 +7,7 @@
 // A new setting is one row here and one typed name below it.
 #pragma once
 
+#include "Engine.h"
 #include "cRegistry.h"
 
 #include <array>
@@ -39,25 +40,41 @@ struct CatalogueEntry {
     bool onWhenEmpty = false; // YesNo: on when missing or empty
     std::int32_t minimum = std::numeric_limits<std::int32_t>::min(); // Number:
     std::int32_t maximum = std::numeric_limits<std::int32_t>::max(); // outside: unusable
-    bool blankIsEmpty = false; // Text: spaces alone count as empty
+    bool blankIsEmpty = false;         // Text: spaces alone count as empty
+    std::u16string_view textWhenEmpty; // Text: what an empty value stands for
 };
 
 namespace CatalogueRow
 {
 constexpr CatalogueEntry yesNo(std::string_view name, bool onWhenEmpty = false)
 {
-    return {name, cRegistry::RegSz, StoredForm::YesNo, SettingsKeyPath::Settings, onWhenEmpty};
+    return {name,
+            cRegistry::RegSz,
+            StoredForm::YesNo,
+            SettingsKeyPath::Settings,
+            onWhenEmpty,
+            std::numeric_limits<std::int32_t>::min(),
+            std::numeric_limits<std::int32_t>::max(),
+            false,
+            {}};
 }
 constexpr CatalogueEntry number(std::string_view name,
                                 std::int32_t minimum = std::numeric_limits<std::int32_t>::min(),
                                 std::int32_t maximum = std::numeric_limits<std::int32_t>::max())
 {
-    return {
-        name,   cRegistry::RegDword, StoredForm::Number, SettingsKeyPath::Settings, false, minimum,
-        maximum};
+    return {name,
+            cRegistry::RegDword,
+            StoredForm::Number,
+            SettingsKeyPath::Settings,
+            false,
+            minimum,
+            maximum,
+            false,
+            {}};
 }
 constexpr CatalogueEntry text(std::string_view name, bool blankIsEmpty = false,
-                              SettingsKeyPath key = SettingsKeyPath::Settings)
+                              SettingsKeyPath key = SettingsKeyPath::Settings,
+                              std::u16string_view whenEmpty = {})
 {
     return {name,
             cRegistry::RegSz,
@@ -66,7 +83,8 @@ constexpr CatalogueEntry text(std::string_view name, bool blankIsEmpty = false,
             false,
             std::numeric_limits<std::int32_t>::min(),
             std::numeric_limits<std::int32_t>::max(),
-            blankIsEmpty};
+            blankIsEmpty,
+            whenEmpty};
 }
 } // namespace CatalogueRow
 
@@ -77,8 +95,8 @@ inline constexpr std::array kSettingsCatalogue{
     CatalogueRow::number("Top", 1),      // 0 or less: centred down the screen
     CatalogueRow::number("Width", 1),    // 0 or less: 6375 twips
     CatalogueRow::number("Height", 1),   // 0 or less: 5550 twips
-    CatalogueRow::text("OpenFolder"),    // empty: the program's folder
-    CatalogueRow::text("SaveFolder"),    // empty: the program's folder
+    CatalogueRow::text("OpenFolder"),    // empty: Documents (else home)
+    CatalogueRow::text("SaveFolder"),    // empty: Documents (else home)
     CatalogueRow::number("DisableSkin"), // nonzero: no skins (written by the options dialog)
     CatalogueRow::text("Skin"),          // full path of a .skn (written by the options dialog)
     CatalogueRow::yesNo("OnTop"),
@@ -89,21 +107,23 @@ inline constexpr std::array kSettingsCatalogue{
     CatalogueRow::yesNo("ViewWrapped", true),
     CatalogueRow::yesNo("AutoLoad"),
     CatalogueRow::yesNo("AutoStart"),
-    CatalogueRow::yesNo("R1", true),
-    CatalogueRow::text("RemoveCharacter", true), // empty or spaces only: ">"
+    CatalogueRow::yesNo("R1", FirstRun::RemoveEnabled),
+    // Empty or spaces only: the first-run text, ">".
+    CatalogueRow::text("RemoveCharacter", true, SettingsKeyPath::Settings,
+                       FirstRun::RemoveCharacter),
     CatalogueRow::text("ReplaceCharacter"),
     CatalogueRow::text("WithCharacter"),
     CatalogueRow::yesNo("R2"),
-    CatalogueRow::yesNo("R3", true),
-    CatalogueRow::yesNo("R4", true),
+    CatalogueRow::yesNo("R3", FirstRun::RemoveDoubleSpaces),
+    CatalogueRow::yesNo("R4", FirstRun::Reflow),
     // The mail options of the Options menu, off until chosen.
     CatalogueRow::yesNo("QuoteMarkersOnly"),
     CatalogueRow::yesNo("KeepBlankLines"),
     CatalogueRow::yesNo("KeepShortLines"),
     // List positions of the paragraph dialog's blank lines and indent; a value
     // outside is held to the nearer end.
-    CatalogueRow::number("ParaLines", 0, 10),
-    CatalogueRow::number("ParaSpaces", 0, 10),
+    CatalogueRow::number("ParaLines", kParagraphMin, kParagraphMax),
+    CatalogueRow::number("ParaSpaces", kParagraphMin, kParagraphMax),
     // The system-wide key for "Paste, Cleanse && Copy" in Qt's portable text
     // ("Ctrl+Alt+V"); empty or spaces: none. Read as the window finishes
     // loading, written only when Setup Options changes the key.

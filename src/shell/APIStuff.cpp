@@ -42,7 +42,7 @@ int APIStuff::ShellOpen(const QString &target, const QString &parameters, int sh
 QString APIStuff::CompactPathToFit(QWidget *control, const QString &text, unsigned flags)
 {
     if (control == nullptr)
-        throw AppError(91, "tidewell.APIStuff",
+        throw AppError(errc::ObjectVariableNotSet, "tidewell.APIStuff",
                        "CompactPathToFit has no control to fit the text to");
 
     control->setProperty("Tag", text);

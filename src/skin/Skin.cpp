@@ -27,14 +27,14 @@ std::int32_t errorNumber(SkinFault fault)
 {
     switch (fault) {
     case SkinFault::NotFound:
-        return Skin::kErrFileNotFound;
+        return errc::FileNotFound;
     case SkinFault::CannotRead:
-        return Skin::kErrFileAccess;
+        return errc::PathFileAccessError;
     case SkinFault::Invalid:
     case SkinFault::None:
         break;
     }
-    return Skin::kErrInvalidSkin;
+    return errc::InvalidPropertyValue;
 }
 
 QString describe(const QString &path, const SkinReadResult &r)

@@ -21,10 +21,6 @@ class Skin : public QObject
 {
     Q_OBJECT
   public:
-    static constexpr std::int32_t kErrFileNotFound = 53;
-    static constexpr std::int32_t kErrFileAccess = 75;
-    static constexpr std::int32_t kErrInvalidSkin = 380;
-
     explicit Skin(QObject *parent = nullptr);
     ~Skin() override;
 
