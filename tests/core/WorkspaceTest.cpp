@@ -1,5 +1,6 @@
 // The workspace without a window: its text commands' trim, revert entries and
 // results, and the revert history they feed.
+#include "QtPrinters.h"
 #include "Workspace.h"
 
 #include <QStringList>
