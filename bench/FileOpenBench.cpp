@@ -12,8 +12,8 @@
 #include "DocumentBox.h"
 #include "Fakes.h"
 #include "MailText.h"
-#include "RevertHistory.h"
 #include "WidgetsBenchMain.h"
+#include "Workspace.h"
 #include "frmMain.h"
 #include "modMain.h"
 
@@ -69,7 +69,7 @@ class Bench
     {
         if (!dir.isValid())
             throw std::runtime_error("no temporary folder");
-        window = std::make_unique<frmMain>(fakes.services(), dir.path());
+        window = std::make_unique<frmMain>(fakes.services(), workspace, dir.path());
         window->resize(800, 600);
         window->show();
         QCoreApplication::processEvents();
@@ -83,7 +83,7 @@ class Bench
     void empty()
     {
         DocumentBox::setText(box(), QString());
-        ResetRevertHistory();
+        workspace.ResetRevertHistory();
         QCoreApplication::processEvents();
     }
 
@@ -109,6 +109,7 @@ class Bench
 
     QTemporaryDir dir;
     FakeServices fakes;
+    Workspace workspace;
     std::unique_ptr<frmMain> window;
     TextFileOnDisk lf;
     TextFileOnDisk crlf;

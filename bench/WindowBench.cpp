@@ -20,9 +20,9 @@
 #include "MailText.h"
 #include "Messages.h"
 #include "RegistryStore.h"
-#include "RevertHistory.h"
 #include "Services.h"
 #include "Settings.h"
+#include "Workspace.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -123,7 +123,7 @@ struct World {
         window =
             std::make_unique<frmMain>(Services{clipboard, messages, desktop, *store,
                                                fakes.commonDialog, fakes.taskbar, fakes.hotkey},
-                                      folder.path());
+                                      workspace, folder.path());
         window->show();
         QApplication::processEvents();
     }
@@ -135,7 +135,7 @@ struct World {
     {
         window->txtContent->setPlainText(QString());
         window->txtWrapped->setPlainText(QString());
-        ResetRevertHistory();
+        workspace.ResetRevertHistory();
         QGuiApplication::clipboard()->setText(t.clipboard);
         QApplication::processEvents();
     }
@@ -146,6 +146,7 @@ struct World {
     CountingDesktop desktop;
     FakeServices fakes; // the file boxes (Open answered at once) and the taskbar watcher
     std::unique_ptr<RegistryStore> store;
+    Workspace workspace;
     std::unique_ptr<frmMain> window;
 };
 
@@ -250,13 +251,14 @@ void registerAll()
              resultShown(w, t);
              expect(QGuiApplication::clipboard()->text() == withLf(t.result),
                     "F5 copied another text");
-             expect(gRevertCount == 2 && gRevertHistory[2] == t.saved, "F5 saved other texts");
+             expect(w.workspace.gRevertCount == 2 && w.workspace.gRevertHistory[2] == t.saved,
+                    "F5 saved other texts");
              expect(w.desktop.beeps > 0, "no beep");
          }},
         {"F2 Paste", nullptr, paste,
          [](World &w, const Texts &t) { w.box()->setPlainText(t.clipboard); },
          [](World &w, const Texts &t) {
-             expect(document(w) == t.pasted && gRevertCount == 1, "Paste went wrong");
+             expect(document(w) == t.pasted && w.workspace.gRevertCount == 1, "Paste went wrong");
          }},
         {"F3 Cleanse after F2", paste, cleanse, showResult, resultShown},
         {"F3 Cleanse after an edit",
@@ -281,7 +283,7 @@ void registerAll()
          },
          [](World &w, const Texts &t) { w.box()->setPlainText(t.clipboard); },
          [](World &w, const Texts &t) {
-             expect(document(w) == t.pasted && gRevertCount == 1, "Open went wrong");
+             expect(document(w) == t.pasted && w.workspace.gRevertCount == 1, "Open went wrong");
          }},
         {"F4 Copy", pasteAndCleanse, [](World &w, const Texts &) { w.window->CopyToClipBoard(); },
          nullptr,

@@ -17,6 +17,7 @@
 #include "Skin.h"
 #include "TaskbarWatcher.h"
 #include "TerminationSignals.h"
+#include "Workspace.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -55,8 +56,9 @@ int main(int argc, char *argv[])
     SystemTaskbarWatcher taskbar;
     const QString programFolder = ProgramPlaces::programFolder();
     SystemGlobalHotkey hotkey;
+    Workspace workspace;
     frmMain window(Services{clipboard, messages, desktop, *store, commonDialog, taskbar, hotkey},
-                   programFolder);
+                   workspace, programFolder);
     // Every window of the program wears the main window's icon.
     QApplication::setWindowIcon(window.windowIcon());
     messages.setParent(&window);

@@ -1,9 +1,11 @@
 // What every dialog is given: the main window it belongs to (through what
-// dialogs may reach of it), the desktop services and the program's folder.
+// dialogs may reach of it), the desktop services, the program's folder and the
+// workspace beneath the window.
 #pragma once
 
 #include "MainWindowAccess.h"
 #include "Services.h"
+#include "Workspace.h"
 
 #include <QString>
 
@@ -11,4 +13,5 @@ struct DialogContext {
     MainWindowAccess &main;
     Services services;
     QString programFolder; // holds skins/
+    Workspace &workspace;
 };

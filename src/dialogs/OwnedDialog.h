@@ -76,6 +76,7 @@ class OwnedDialog : public QDialog
     MainWindowAccess &main() { return m_context.main; }
     const Services &services() const { return m_context.services; }
     const QString &programFolder() const { return m_context.programFolder; }
+    Workspace &workspace() { return m_context.workspace; }
     APIStuff &api() { return m_api; }
 
     void keyPressEvent(QKeyEvent *event) override;

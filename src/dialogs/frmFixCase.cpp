@@ -85,18 +85,11 @@ void frmFixCase::preview(int position)
 
 void frmFixCase::apply()
 {
-    // Each step that fails is skipped; a conversion that fails leaves the text
-    // as trimmed.
+    // Each step that fails is skipped: a document that cannot be read is taken
+    // as empty, and the workspace skips its own steps that fail.
     const WaitCursor wait;
     QString text;
-    skipOnFailure([&] {
-        const std::u16string whole = main().documentText().toStdU16String();
-        text = QString::fromStdU16String(std::u16string(TrimSpaces(whole)));
-    });
-    skipOnFailure([&] { main().pushRevert(text); });
-    skipOnFailure([&] {
-        const auto mode = static_cast<CaseMode>(Combo1->currentIndex());
-        text = QString::fromStdU16String(ConvertCase(text.toStdU16String(), mode));
-    });
+    skipOnFailure([&] { text = main().documentText(); });
+    text = workspace().convertCase(std::move(text), static_cast<CaseMode>(Combo1->currentIndex()));
     skipOnFailure([&] { main().setDocumentText(text); });
 }

@@ -8,7 +8,6 @@
 #include "LinkLabel.h"
 #include "Messages.h"
 #include "Settings.h"
-#include "SettingsGlobals.h"
 #include "Skin.h"
 #include "WindowSkin.h"
 #include "basFontCharset.h"
@@ -265,10 +264,10 @@ void frmOptions::readFont()
 
 void frmOptions::readOptions()
 {
-    Check1->setChecked(gAutoStart != 0);
-    Check2->setChecked(gAutoLoad != 0);
-    Check3->setChecked(gAutoCopy != 0);
-    Check5->setChecked(gCaseSensitive != 0);
+    Check1->setChecked(workspace().gAutoStart != 0);
+    Check2->setChecked(workspace().gAutoLoad != 0);
+    Check3->setChecked(workspace().gAutoCopy != 0);
+    Check5->setChecked(workspace().gCaseSensitive != 0);
     chkReflow->setChecked(main().isChecked(MainWindowAccess::Mark::ReflowText));
     chkDouble->setChecked(main().isChecked(MainWindowAccess::Mark::RemoveDoubleSpaces));
     chkQuoteMarkersOnly->setChecked(main().isChecked(MainWindowAccess::Mark::QuoteMarkersOnly));
@@ -385,10 +384,10 @@ void frmOptions::ok()
         skipOnFailure([&] { applyToMainWindow(skinFile()); });
     }
 
-    gAutoStart = Check1->isChecked() ? 1 : 0;
-    gAutoLoad = Check2->isChecked() ? 1 : 0;
-    gAutoCopy = Check3->isChecked() ? 1 : 0;
-    gCaseSensitive = Check5->isChecked() ? 1 : 0;
+    workspace().gAutoStart = Check1->isChecked() ? 1 : 0;
+    workspace().gAutoLoad = Check2->isChecked() ? 1 : 0;
+    workspace().gAutoCopy = Check3->isChecked() ? 1 : 0;
+    workspace().gCaseSensitive = Check5->isChecked() ? 1 : 0;
 
     // The check marks only; the menu items' own handling does not run.
     main().setChecked(MainWindowAccess::Mark::ReflowText, chkReflow->isChecked());

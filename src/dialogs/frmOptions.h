@@ -32,7 +32,7 @@ class frmOptions : public OwnedDialog
 
     // OK: the font (when a family is chosen), the two skin values stored and
     // the skin shown on the main window (or the restart message when skins are
-    // off), the settings globals, the cleansing and mail check marks; then closes.
+    // off), the workspace's settings, the cleansing and mail check marks; then closes.
     // A system-wide key chosen anew comes first: when it cannot be had, the
     // dialog stays open on its page, saying why, and nothing is applied.
     void ok();

@@ -6,6 +6,7 @@
 #include "Pieces.h"
 #include "ShortLines.h"
 #include "TextScan.h"
+#include "TrimAndTransform.h"
 
 #include <algorithm>
 #include <deque>
@@ -599,19 +600,22 @@ class TextFilter::Pieces
 
 std::u16string FilterWhole(std::u16string_view text, const FilterSpec &spec)
 {
-    const std::u16string_view trimmed = TrimSpaces(text);
-    if (trimmed.empty())
-        return spec.command == FilterCommand::Case ? std::u16string() : std::u16string(text);
-    switch (spec.command) {
-    case FilterCommand::Cleanse:
-        return engine::CleanseWhole(trimmed, spec.cleanse, ReplacementLimit(trimmed.size()),
-                                    spec.explain);
-    case FilterCommand::Case:
-        return ConvertCase(trimmed, spec.caseMode);
-    case FilterCommand::Paragraphs:
-        return FormatParagraphs(trimmed, spec.blankLines, spec.indent);
-    }
-    return std::u16string(text);
+    const SpacesAlone spacesAlone =
+        spec.command == FilterCommand::Case ? SpacesAlone::Trimmed : SpacesAlone::Left;
+    std::optional<std::u16string> result =
+        TrimAndTransform(text, spacesAlone, [&](std::u16string_view trimmed) {
+            switch (spec.command) {
+            case FilterCommand::Cleanse:
+                return engine::CleanseWhole(trimmed, spec.cleanse, ReplacementLimit(trimmed.size()),
+                                            spec.explain);
+            case FilterCommand::Case:
+                return ConvertCase(trimmed, spec.caseMode);
+            case FilterCommand::Paragraphs:
+                return FormatParagraphs(trimmed, spec.blankLines, spec.indent);
+            }
+            return std::u16string(text);
+        });
+    return result ? std::move(*result) : std::u16string(text);
 }
 
 TextFilter::TextFilter(const FilterSpec &spec, Sink sink, std::size_t pieceUnits)

@@ -7,7 +7,6 @@
 #include "DocumentBox.h"
 #include "DocumentEdit.h"
 #include "Messages.h"
-#include "RevertHistory.h"
 #include "WaitCursor.h"
 
 #include <QCoreApplication>
@@ -19,7 +18,7 @@ bool frmMain::paste()
 {
     const WaitCursor wait;
     QPlainTextEdit *box = activeTextBox();
-    skipOnFailure([&] { PushRevert(DocumentBox::text(box)); });
+    skipOnFailure([&] { m_workspace.PushRevert(DocumentBox::text(box)); });
     // An unreadable clipboard leaves the box as it is; a clipboard without
     // text empties it.
     bool read = false;
@@ -55,7 +54,7 @@ void frmMain::CopyToClipBoard()
 void frmMain::clearDocument()
 {
     QPlainTextEdit *box = activeTextBox();
-    skipOnFailure([&] { PushRevert(DocumentBox::text(box)); });
+    skipOnFailure([&] { m_workspace.PushRevert(DocumentBox::text(box)); });
 
     // The box deletes its own selection, so its undo (Ctrl+Z) brings the text back.
     QTextCursor all = box->textCursor();
@@ -69,7 +68,7 @@ void frmMain::clearDocument()
 
 void frmMain::revert()
 {
-    const std::optional<QString> entry = TakeRevertEntry();
+    const std::optional<QString> entry = m_workspace.TakeRevertEntry();
     if (!entry) {
         m_services.messages.showMessage(MessageIcon::Information,
                                         QStringLiteral("Nothing to revert to."));
@@ -98,6 +97,6 @@ bool frmMain::pasteCleanseCopy()
 void frmMain::dropText(DocumentEdit *box, const QString &text)
 {
     // Failures go back to the box, which then reports that nothing was done.
-    PushRevert(DocumentBox::text(box));
+    m_workspace.PushRevert(DocumentBox::text(box));
     DocumentBox::setText(box, text);
 }

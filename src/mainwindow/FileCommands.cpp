@@ -6,8 +6,6 @@
 #include "CommonDialog.h"
 #include "DocumentBox.h"
 #include "Messages.h"
-#include "RevertHistory.h"
-#include "SettingsGlobals.h"
 #include "WaitCursor.h"
 
 #include <QPlainTextEdit>
@@ -41,7 +39,7 @@ std::optional<QString> chooseFile(CommonDialog &box, CommonDialog::Box kind, QWi
 void frmMain::openDocument()
 {
     CommonDialog &box = m_services.commonDialog;
-    box.InitDir = gOpenFolder;
+    box.InitDir = m_workspace.gOpenFolder;
     box.DialogTitle = QStringLiteral("Open");
     box.FileName.clear();
     box.Filter = QStringLiteral("Text Documents|*.txt|All Files (*.*)|*.*");
@@ -51,7 +49,7 @@ void frmMain::openDocument()
     if (!path)
         return;
     if (const std::optional<QString> folder = modMain::FolderOfPath(*path))
-        gOpenFolder = *folder;
+        m_workspace.gOpenFolder = *folder;
 
     // The file is read before anything changes: a file that cannot be read
     // leaves the document, its history and the last file as they were.
@@ -61,7 +59,7 @@ void frmMain::openDocument()
         failure = runReportingFailure([&] {
             const modMain::TextFile file = modMain::ReadTextFile(*path);
             QPlainTextEdit *active = activeTextBox();
-            PushRevert(DocumentBox::text(active));
+            m_workspace.PushRevert(DocumentBox::text(active));
             DocumentBox::setText(active, file.text);
             mLastOpenedFile = *path;
             mLastOpenedLineBreak = file.lineBreak;
@@ -76,7 +74,7 @@ void frmMain::openDocument()
 void frmMain::saveDocumentAs()
 {
     CommonDialog &box = m_services.commonDialog;
-    box.InitDir = gSaveFolder;
+    box.InitDir = m_workspace.gSaveFolder;
     box.DialogTitle = QStringLiteral("Save As");
     box.FileName = mLastOpenedFile;
     box.Filter = QStringLiteral("Text Documents (*.txt)|*.txt|All Files (*.*)|*.*");
@@ -86,7 +84,7 @@ void frmMain::saveDocumentAs()
     if (!path)
         return;
     if (const std::optional<QString> folder = modMain::FolderOfPath(*path))
-        gSaveFolder = *folder;
+        m_workspace.gSaveFolder = *folder;
 
     // A file opened here is written back with its own line breaks.
     const modMain::LineBreak lineBreak =

@@ -9,7 +9,6 @@
 #include "Messages.h"
 #include "ProgramPlaces.h"
 #include "Settings.h"
-#include "SettingsGlobals.h"
 #include "SkinLabel.h"
 #include "WindowPlacement.h"
 #include "WindowSkin.h"
@@ -37,8 +36,8 @@ void frmMain::LoadSettings()
     });
     skipOnFailure([&] {
         const QString documents = ProgramPlaces::documentsFolder();
-        gOpenFolder = settings.text(Catalogue::OpenFolder).value_or(documents);
-        gSaveFolder = settings.text(Catalogue::SaveFolder).value_or(documents);
+        m_workspace.gOpenFolder = settings.text(Catalogue::OpenFolder).value_or(documents);
+        m_workspace.gSaveFolder = settings.text(Catalogue::SaveFolder).value_or(documents);
     });
     skipOnFailure(
         [&] { showSkinLabels(ApplyWindowSkin(*Skin1, this, settings, m_programFolder)); });
@@ -63,13 +62,13 @@ void frmMain::LoadSettings()
         }
     });
     skipOnFailure([&] {
-        gAutoCopy = settings.isOn(Catalogue::AutoCopy) ? 1 : 0;
-        gCaseSensitive = settings.isOn(Catalogue::CaseSensitive) ? 1 : 0;
+        m_workspace.gAutoCopy = settings.isOn(Catalogue::AutoCopy) ? 1 : 0;
+        m_workspace.gCaseSensitive = settings.isOn(Catalogue::CaseSensitive) ? 1 : 0;
     });
     skipOnFailure([&] { showView(settings.isOn(Catalogue::ViewWrapped)); });
     skipOnFailure([&] {
-        gAutoLoad = settings.isOn(Catalogue::AutoLoad) ? 1 : 0;
-        gAutoStart = settings.isOn(Catalogue::AutoStart) ? 1 : 0;
+        m_workspace.gAutoLoad = settings.isOn(Catalogue::AutoLoad) ? 1 : 0;
+        m_workspace.gAutoStart = settings.isOn(Catalogue::AutoStart) ? 1 : 0;
     });
     skipOnFailure([&] {
         chkRemove->setChecked(settings.isOn(Catalogue::R1));
@@ -106,23 +105,23 @@ void frmMain::SaveSettings()
         // Whole points, a half to the even number (nearbyint's default rounding).
         settings.write(Catalogue::FontSize,
                        static_cast<std::int32_t>(std::nearbyint(txtContent->font().pointSizeF())));
-        settings.write(Catalogue::AutoCopy, gAutoCopy != 0);
-        settings.write(Catalogue::CaseSensitive, gCaseSensitive != 0);
+        settings.write(Catalogue::AutoCopy, m_workspace.gAutoCopy != 0);
+        settings.write(Catalogue::CaseSensitive, m_workspace.gCaseSensitive != 0);
         settings.write(Catalogue::ViewWrapped, mnuWrap->isChecked());
-        settings.write(Catalogue::AutoLoad, gAutoLoad != 0);
-        settings.write(Catalogue::AutoStart, gAutoStart != 0);
+        settings.write(Catalogue::AutoLoad, m_workspace.gAutoLoad != 0);
+        settings.write(Catalogue::AutoStart, m_workspace.gAutoStart != 0);
         settings.write(Catalogue::R1, chkRemove->isChecked());
 
         if (txtChar->text().isEmpty())
             txtChar->setText(Settings::defaultText(Catalogue::RemoveCharacter));
         settings.write(Catalogue::RemoveCharacter, txtChar->text());
 
-        if (gOpenFolder.isEmpty())
-            gOpenFolder = ProgramPlaces::documentsFolder();
-        if (gSaveFolder.isEmpty())
-            gSaveFolder = ProgramPlaces::documentsFolder();
-        settings.write(Catalogue::OpenFolder, gOpenFolder);
-        settings.write(Catalogue::SaveFolder, gSaveFolder);
+        if (m_workspace.gOpenFolder.isEmpty())
+            m_workspace.gOpenFolder = ProgramPlaces::documentsFolder();
+        if (m_workspace.gSaveFolder.isEmpty())
+            m_workspace.gSaveFolder = ProgramPlaces::documentsFolder();
+        settings.write(Catalogue::OpenFolder, m_workspace.gOpenFolder);
+        settings.write(Catalogue::SaveFolder, m_workspace.gSaveFolder);
 
         if (!txtR1->text().isEmpty())
             settings.write(Catalogue::ReplaceCharacter, txtR1->text());
@@ -153,7 +152,7 @@ void frmMain::SaveSettings()
         // quoted so that a path with spaces cannot be taken for another program
         // and its arguments.
         const QString executable = ProgramPlaces::programExecutable();
-        if (gAutoStart != 0) {
+        if (m_workspace.gAutoStart != 0) {
             settings.write(Catalogue::StartAtLogin, QStringLiteral("\"") +
                                                         QDir::toNativeSeparators(executable) +
                                                         QStringLiteral("\""));

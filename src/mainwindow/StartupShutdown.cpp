@@ -6,7 +6,6 @@
 #include "DocumentBox.h"
 #include "GlobalHotkey.h"
 #include "MainDialogs.h"
-#include "SettingsGlobals.h"
 #include "TrayIcon.h"
 #include "WindowHook.h"
 #include "WindowPlacement.h"
@@ -20,7 +19,7 @@ void frmMain::load()
     skipOnFailure([&] { m_helpFile = m_programFolder + QStringLiteral("/help/index.html"); });
     LoadSettings();
     // The clipboard's text becomes the document; there is nothing to revert to.
-    if (gAutoLoad != 0) {
+    if (m_workspace.gAutoLoad != 0) {
         skipOnFailure([&] {
             if (const std::optional<QString> text = m_services.clipboard.text())
                 DocumentBox::setText(activeTextBox(), *text);

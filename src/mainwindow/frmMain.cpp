@@ -11,7 +11,6 @@
 #include "Messages.h"
 #include "ProgramIcon.h"
 #include "ProgramInfo.h"
-#include "RevertHistory.h"
 #include "Settings.h"
 #include "Skin.h"
 #include "SkinLabel.h"
@@ -66,12 +65,11 @@ template <class Control> Control *named(Control *control, const char *name)
 
 } // namespace
 
-frmMain::frmMain(const Services &services, QString programFolder, QWidget *parent)
-    : QMainWindow(parent), m_services(services), m_api(services.desktop, this),
-      m_programFolder(std::move(programFolder)), m_layout(DesignedLayout()),
-      m_cleanseText([](std::u16string_view text, const CleanseOptions &options) {
-          return CleanseText(text, options);
-      })
+frmMain::frmMain(const Services &services, Workspace &workspace, QString programFolder,
+                 QWidget *parent)
+    : QMainWindow(parent), m_services(services), m_workspace(workspace),
+      m_api(services.desktop, this), m_programFolder(std::move(programFolder)),
+      m_layout(DesignedLayout())
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tidewell"));
@@ -79,10 +77,11 @@ frmMain::frmMain(const Services &services, QString programFolder, QWidget *paren
     setFont(designFont(QStringLiteral("Tahoma"), 8.25));
 
     // A new window starts a new run of the history.
-    ResetRevertHistory();
+    m_workspace.ResetRevertHistory();
 
     createControls();
-    m_dialogs = new MainDialogs(DialogContext{*this, m_services, m_programFolder}, this);
+    m_dialogs =
+        new MainDialogs(DialogContext{*this, m_services, m_programFolder, m_workspace}, this);
     createMenus();
     // The designed client area, below the menu bar.
     resize(static_cast<int>(std::lround(DesignedClientWidth / twipsPerPixelX())),
@@ -375,7 +374,7 @@ void frmMain::setDocumentText(const QString &text)
 
 void frmMain::pushRevert(const QString &text)
 {
-    PushRevert(text);
+    m_workspace.PushRevert(text);
 }
 
 bool frmMain::isChecked(Mark mark) const

@@ -7,6 +7,7 @@
 #include "MainLayout.h"
 #include "MainWindowAccess.h"
 #include "Services.h"
+#include "Workspace.h"
 #include "modMain.h"
 
 #include <QMainWindow>
@@ -46,8 +47,11 @@ class frmMain : public QMainWindow, public MainWindowAccess
     // programFolder holds skins/ and help/. The window comes up loaded: the
     // stored settings applied, the clipboard text taken when AutoLoad is on and
     // the hook in place. Show it next. Closing it (or the end of the
-    // application) takes the hook away and stores the settings, once.
-    frmMain(const Services &services, QString programFolder, QWidget *parent = nullptr);
+    // application) takes the hook away and stores the settings, once. The
+    // workspace holds the settings, the history and the text commands that the
+    // window shows and its dialogs share; it outlives the window.
+    frmMain(const Services &services, Workspace &workspace, QString programFolder,
+            QWidget *parent = nullptr);
     ~frmMain() override;
 
     // The stored settings: read once as the window loads, written once as it
@@ -91,11 +95,6 @@ class frmMain : public QMainWindow, public MainWindowAccess
     // File > Open and File > Save As.
     void openDocument();
     void saveDocumentAs();
-
-    // The engine call behind Cleanse; tests substitute one that fails.
-    using CleanseFunction =
-        std::function<std::u16string(std::u16string_view, const CleanseOptions &)>;
-    void setCleanseFunction(CleanseFunction function);
 
     // MainWindowAccess
     QWidget *mainWindow() override { return this; }
@@ -211,11 +210,11 @@ class frmMain : public QMainWindow, public MainWindowAccess
     CleanseOptions cleanseOptions() const;
 
     Services m_services;
+    Workspace &m_workspace;
     APIStuff m_api;
     QString m_programFolder;
     QString m_helpFile;
     MainLayout m_layout;
-    CleanseFunction m_cleanseText;
     bool m_skinned = false;
     // The file opened last in this run, which Save As proposes, and the kind of
     // its line breaks, which Save As writes.

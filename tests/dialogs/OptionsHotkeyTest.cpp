@@ -6,7 +6,6 @@
 #include "DialogFixture.h"
 
 #include "HotkeyField.h"
-#include "SettingsGlobals.h"
 
 #include <QCheckBox>
 #include <QKeySequenceEdit>
@@ -111,7 +110,7 @@ TEST_F(OptionsHotkeyTest, AKeyAnotherProgramHoldsIsReportedAndNothingIsApplied)
 {
     ASSERT_TRUE(window->setHotkey(keyOf("Ctrl+Alt+V")).ok());
     hotkey.taken = {keyOf("Ctrl+Alt+B")};
-    gAutoCopy = 0;
+    workspace.gAutoCopy = 0;
 
     frmOptions *dialog = openOptions();
     ASSERT_NE(dialog, nullptr);
@@ -130,7 +129,7 @@ TEST_F(OptionsHotkeyTest, AKeyAnotherProgramHoldsIsReportedAndNothingIsApplied)
     EXPECT_FALSE(dialog->fldHotkey->lblCaption->isVisibleTo(dialog));
     EXPECT_EQ(hotkey.key(), keyOf("Ctrl+Alt+V"));
     EXPECT_EQ(stored("Hotkey").text, QStringLiteral("Ctrl+Alt+V"));
-    EXPECT_EQ(gAutoCopy, 0) << "nothing else applied either";
+    EXPECT_EQ(workspace.gAutoCopy, 0) << "nothing else applied either";
 
     // A key typed anew has no verdict yet.
     typeKey(dialog->fldHotkey, Qt::Key_F12, Qt::NoModifier);
@@ -141,7 +140,7 @@ TEST_F(OptionsHotkeyTest, AKeyAnotherProgramHoldsIsReportedAndNothingIsApplied)
     settle();
     EXPECT_FALSE(optionsOpen());
     EXPECT_EQ(hotkey.key(), keyOf("F12"));
-    EXPECT_EQ(gAutoCopy, 1);
+    EXPECT_EQ(workspace.gAutoCopy, 1);
 }
 
 TEST_F(OptionsHotkeyTest, AKeyTakenAtStartUpShowsAsTheDialogOpens)
@@ -149,7 +148,7 @@ TEST_F(OptionsHotkeyTest, AKeyTakenAtStartUpShowsAsTheDialogOpens)
     hotkey.taken = {keyOf("Ctrl+Alt+V")};
     Settings(settings.store()).write(Catalogue::Hotkey, QStringLiteral("Ctrl+Alt+V"));
     window.reset();
-    window = std::make_unique<frmMain>(services(), folder.path());
+    window = std::make_unique<frmMain>(services(), workspace, folder.path());
     window->show();
     QCoreApplication::processEvents();
     messages.shown.clear();
@@ -301,7 +300,7 @@ TEST_F(OptionsHotkeyTest, AStoredAccessKeyIsNotTakenAtStartUp)
 {
     Settings(settings.store()).write(Catalogue::Hotkey, QStringLiteral("Alt+O"));
     window.reset();
-    window = std::make_unique<frmMain>(services(), folder.path());
+    window = std::make_unique<frmMain>(services(), workspace, folder.path());
     window->show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(hotkey.key().isEmpty());

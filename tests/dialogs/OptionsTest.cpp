@@ -5,7 +5,6 @@
 #include "FontFamilies.h"
 #include "HotkeyField.h"
 #include "LinkLabel.h"
-#include "SettingsGlobals.h"
 #include "Skin.h"
 #include "WindowHook.h"
 
@@ -36,10 +35,10 @@ class OptionsTest : public DialogTest
 
 TEST_F(OptionsTest, OpensWithTheProgramsOptions)
 {
-    gAutoStart = 1;
-    gAutoLoad = 0;
-    gAutoCopy = 1;
-    gCaseSensitive = 1;
+    workspace.gAutoStart = 1;
+    workspace.gAutoLoad = 0;
+    workspace.gAutoCopy = 1;
+    workspace.gCaseSensitive = 1;
     window->setChecked(MainWindowAccess::Mark::ReflowText, false);
     window->setChecked(MainWindowAccess::Mark::RemoveDoubleSpaces, true);
     ASSERT_FALSE(anInstalledFamily().isEmpty());
@@ -141,10 +140,10 @@ TEST_F(OptionsTest, OkSetsTheGlobalsAndTheCheckMarksOnly)
     type(QStringLiteral("a  b"));
 
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
-    EXPECT_EQ(gAutoStart, 1);
-    EXPECT_EQ(gAutoLoad, 1);
-    EXPECT_EQ(gAutoCopy, 1);
-    EXPECT_EQ(gCaseSensitive, 1);
+    EXPECT_EQ(workspace.gAutoStart, 1);
+    EXPECT_EQ(workspace.gAutoLoad, 1);
+    EXPECT_EQ(workspace.gAutoCopy, 1);
+    EXPECT_EQ(workspace.gCaseSensitive, 1);
     EXPECT_FALSE(window->mnuReflow->isChecked());
     EXPECT_TRUE(window->mnuRemoveDoubleSpaces->isChecked());
     EXPECT_EQ(text(), QStringLiteral("a  b")) << "no cleanse runs";
@@ -201,7 +200,7 @@ TEST_F(OptionsTest, EscIsCancelAndKeepsEverything)
     pressIn(dialog, Qt::Key_Escape);
     settle();
     EXPECT_EQ(window->dialogs().options(), nullptr);
-    EXPECT_EQ(gAutoCopy, 0);
+    EXPECT_EQ(workspace.gAutoCopy, 0);
     EXPECT_EQ(window->mnuRemoveDoubleSpaces->isChecked(), marked);
     EXPECT_EQ(stored("DisableSkin").text, QStringLiteral("1")) << "as it was";
     EXPECT_TRUE(messages.shown.empty());

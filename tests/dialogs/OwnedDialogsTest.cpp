@@ -152,7 +152,7 @@ TEST_P(EveryDialog, ClosesWithTheMainWindowRunningItsClosingSteps)
     if (std::string(GetParam().name) == "paragraph") {
         EXPECT_EQ(stored("ParaLines").text, QStringLiteral("5"));
     }
-    EXPECT_EQ(gAutoCopy, 0) << "Setup Options discards like Cancel";
+    EXPECT_EQ(workspace.gAutoCopy, 0) << "Setup Options discards like Cancel";
     // Its closing steps ran before the settings were stored.
     EXPECT_EQ(log.entries.indexOf(QStringLiteral("topmost on")) >= 0, GetParam().releasesStayOnTop);
     EXPECT_LT(log.entries.indexOf(QStringLiteral("topmost on")),

@@ -86,7 +86,7 @@ class SkinReapplyTest : public DialogTest
     {
         useSkin(skin);
         window.reset();
-        window = std::make_unique<frmMain>(services(), folder.path());
+        window = std::make_unique<frmMain>(services(), workspace, folder.path());
         window->show();
         focusMain();
     }

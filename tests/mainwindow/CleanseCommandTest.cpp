@@ -18,7 +18,7 @@ namespace
 
 TEST_F(WindowTest, CleanseOfSpacesAloneDoesNothing)
 {
-    gAutoCopy = 1;
+    workspace.gAutoCopy = 1;
     type(QStringLiteral("    "));
     press(Qt::Key_F3);
     EXPECT_EQ(text(), QStringLiteral("    "));
@@ -28,7 +28,7 @@ TEST_F(WindowTest, CleanseOfSpacesAloneDoesNothing)
 
 TEST_F(WindowTest, CleanseOfLineBreaksAloneEmptiesTheBoxAndCopiesWithAutoCopy)
 {
-    gAutoCopy = 1;
+    workspace.gAutoCopy = 1;
     type(QStringLiteral("\r\n\r\n"));
     QTest::mouseClick(window->Command1, Qt::LeftButton);
     EXPECT_EQ(text(), QString());
@@ -39,7 +39,7 @@ TEST_F(WindowTest, CleanseOfLineBreaksAloneEmptiesTheBoxAndCopiesWithAutoCopy)
 
 TEST_F(WindowTest, CleanseWithoutAutoCopyLeavesTheClipboard)
 {
-    gAutoCopy = 0;
+    workspace.gAutoCopy = 0;
     type(QStringLiteral(">> Hi  there"));
     press(Qt::Key_F3);
     EXPECT_EQ(text(), QStringLiteral("Hi there"));
@@ -91,14 +91,14 @@ TEST_P(CleanseOptionsFromWindow, RecordMatchesTheControls)
     window->txtR2->setText(QStringLiteral(" - "));
     window->mnuRemoveDoubleSpaces->setChecked(c.doubleSpaces);
     window->mnuReflow->setChecked(c.reflow);
-    gCaseSensitive = c.caseSensitive ? 1 : 0;
+    workspace.gCaseSensitive = c.caseSensitive ? 1 : 0;
     window->mnuQuoteMarkersOnly->setChecked(c.quoteMarkersOnly);
     window->mnuKeepBlankLines->setChecked(c.keepBlankLines);
     window->mnuKeepShortLines->setChecked(c.keepShortLines);
 
     std::u16string seenText;
     CleanseOptions seen;
-    window->setCleanseFunction([&](std::u16string_view in, const CleanseOptions &options) {
+    workspace.setCleanseFunction([&](std::u16string_view in, const CleanseOptions &options) {
         seenText = in;
         seen = options;
         return std::u16string(u"result");
@@ -146,9 +146,9 @@ class CleanseFailure : public WindowTest, public ::testing::WithParamInterface<F
 // stays; the message names the failure and where to report it.
 TEST_P(CleanseFailure, ShowsTheWarningAndKeepsTheText)
 {
-    gAutoCopy = 1;
+    workspace.gAutoCopy = 1;
     const auto fail = GetParam().fail;
-    window->setCleanseFunction([fail](std::u16string_view, const CleanseOptions &) {
+    workspace.setCleanseFunction([fail](std::u16string_view, const CleanseOptions &) {
         fail();
         return std::u16string();
     });
@@ -239,7 +239,7 @@ TEST_F(WindowTest, MailOptionMarksTakeEffectAtTheNextCleanse)
 TEST_F(WindowTest, ParagraphFormattingCommand)
 {
     type(QStringLiteral("  One two.\r\nThree four.  "));
-    gAutoCopy = 1;
+    workspace.gAutoCopy = 1;
     window->formatParagraphs(1, 2);
     EXPECT_EQ(text(), QStringLiteral("  One two.\r\n\r\n  Three four."));
     EXPECT_TRUE(log.entries.filter(QStringLiteral("clipboard set")).isEmpty())

@@ -232,7 +232,7 @@ TEST_F(WindowTest, PasteCleanseCopyWithEmptyClipboard)
 // after the Paste: the document stays as it was and the clipboard is not taken.
 TEST_F(WindowTest, PasteCleanseCopyWithUnreadableClipboardChangesNothing)
 {
-    gAutoCopy = 1;
+    workspace.gAutoCopy = 1;
     type(QStringLiteral(">  old  text "));
     clipboard.content = std::nullopt;
     press(Qt::Key_F5);
@@ -247,7 +247,7 @@ TEST_F(WindowTest, PasteCleanseCopyWithUnreadableClipboardChangesNothing)
 
 TEST_F(WindowTest, PasteCleanseCopyRound)
 {
-    gAutoCopy = 0;
+    workspace.gAutoCopy = 0;
     type(QStringLiteral("before"));
     clipboard.content = QStringLiteral("> Hello  there,\r\n> how are\r\n> you?\r\n");
     press(Qt::Key_F5);

@@ -59,8 +59,8 @@ void expectShown(const FakeCommonDialog::Shown &actual, const FakeCommonDialog::
 
 TEST_F(FileCommands, BoxesAreSetUpForTheirCommand)
 {
-    gOpenFolder = QStringLiteral("/open/here");
-    gSaveFolder = QStringLiteral("/save/here/");
+    workspace.gOpenFolder = QStringLiteral("/open/here");
+    workspace.gSaveFolder = QStringLiteral("/save/here/");
     open(std::nullopt);
     saveAs(std::nullopt);
     ASSERT_EQ(commonDialog.shown.size(), 2U);
@@ -79,14 +79,14 @@ TEST_F(FileCommands, BoxesAreSetUpForTheirCommand)
 TEST_F(FileCommands, CancelChangesNothing)
 {
     type(QStringLiteral("kept"));
-    gOpenFolder = QStringLiteral("/open/here");
-    gSaveFolder = QStringLiteral("/save/here");
+    workspace.gOpenFolder = QStringLiteral("/open/here");
+    workspace.gSaveFolder = QStringLiteral("/save/here");
     open(std::nullopt);
     saveAs(std::nullopt);
 
     EXPECT_EQ(text(), QStringLiteral("kept"));
-    EXPECT_EQ(gOpenFolder, QStringLiteral("/open/here"));
-    EXPECT_EQ(gSaveFolder, QStringLiteral("/save/here"));
+    EXPECT_EQ(workspace.gOpenFolder, QStringLiteral("/open/here"));
+    EXPECT_EQ(workspace.gSaveFolder, QStringLiteral("/save/here"));
     EXPECT_TRUE(QDir(files.path()).isEmpty());
     EXPECT_TRUE(messages.shown.empty());
     expectNothingToRevert();
@@ -99,7 +99,7 @@ TEST_F(FileCommands, OpeningAnEmptyFileEmptiesTheDocumentAndRevertBringsItBack)
     open(path);
 
     EXPECT_EQ(text(), QString());
-    EXPECT_EQ(gOpenFolder, folderOf(path));
+    EXPECT_EQ(workspace.gOpenFolder, folderOf(path));
     EXPECT_TRUE(messages.shown.empty());
     expectRevertTo(QStringLiteral("old\r\ntext"));
     expectNothingToRevert();
@@ -110,7 +110,7 @@ TEST_F(FileCommands, FoldersAndTheOpenedFileAreRemembered)
     QDir(files.path()).mkdir(QStringLiteral("in"));
     QDir(files.path()).mkdir(QStringLiteral("out"));
     const QString opened = put(QStringLiteral("in/letter.txt"), "Dear Ann,\r\n");
-    gSaveFolder = QStringLiteral("/start");
+    workspace.gSaveFolder = QStringLiteral("/start");
 
     open(opened);
     saveAs(files.filePath(QStringLiteral("out/copy.txt")));
@@ -123,8 +123,8 @@ TEST_F(FileCommands, FoldersAndTheOpenedFileAreRemembered)
     EXPECT_EQ(lastBox().InitDir, folderOf(files.filePath(QStringLiteral("out/copy.txt"))));
     open(std::nullopt);
     EXPECT_EQ(lastBox().InitDir, folderOf(opened));
-    EXPECT_EQ(gOpenFolder, folderOf(opened));
-    EXPECT_EQ(gSaveFolder, folderOf(files.filePath(QStringLiteral("out/copy.txt"))));
+    EXPECT_EQ(workspace.gOpenFolder, folderOf(opened));
+    EXPECT_EQ(workspace.gSaveFolder, folderOf(files.filePath(QStringLiteral("out/copy.txt"))));
 }
 
 TEST_F(FileCommands, SaveReplacesAFileWithoutAskingAndAddsNoExtension)
@@ -263,7 +263,7 @@ TEST_F(FileCommands, FileThatCannotBeReadSaysSoAndKeepsTheDocument)
     EXPECT_EQ(text(), QStringLiteral("from a"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass is gone";
     // The folder was chosen before the file failed.
-    EXPECT_EQ(gOpenFolder, folderOf(missing));
+    EXPECT_EQ(workspace.gOpenFolder, folderOf(missing));
     saveAs(std::nullopt);
     EXPECT_EQ(lastBox().FileName, readable);
     // Only the Open that worked saved the text it replaced.

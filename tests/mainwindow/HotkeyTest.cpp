@@ -38,7 +38,7 @@ class HotkeyTest : public WindowTest
     {
         window.reset();
         log.entries.clear();
-        window = std::make_unique<frmMain>(services(), folder.path());
+        window = std::make_unique<frmMain>(services(), workspace, folder.path());
         return *window;
     }
     // Reopened, shown, and behind another program's window that has the focus.

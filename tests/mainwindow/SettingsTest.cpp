@@ -41,24 +41,24 @@ class SettingsWindowTest : public ::testing::Test, protected FakeServices
         ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Documents")));
         savedHome = qgetenv("HOME");
         qputenv("HOME", home.path().toLocal8Bit());
-        ResetSettingsGlobals();
     }
     void TearDown() override
     {
         window.reset();
-        ResetSettingsGlobals();
         qputenv("HOME", savedHome);
     }
 
     frmMain &open(RegistryStore *store = nullptr)
     {
-        window = std::make_unique<frmMain>(services(store), program.path());
+        window = std::make_unique<frmMain>(services(store), workspace, program.path());
         return *window;
     }
+    // The program ends: the next window starts with nothing held but the store.
     void closeWindow()
     {
         window->close();
         window.reset();
+        workspace = Workspace();
     }
 
     // The lines of one section of the hive file, as a person reads them.
@@ -86,6 +86,7 @@ class SettingsWindowTest : public ::testing::Test, protected FakeServices
     QTemporaryDir program;
     QTemporaryDir home;
     QByteArray savedHome;
+    Workspace workspace;
     std::unique_ptr<frmMain> window;
 };
 
@@ -153,9 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsWindowTest, FirstRunFromAnEmptyStore)
 {
-    gAutoCopy = 1;
-    gCaseSensitive = 1;
-    gAutoLoad = 1;
+    workspace.gAutoCopy = 1;
+    workspace.gCaseSensitive = 1;
+    workspace.gAutoLoad = 1;
     frmMain &w = open();
 
     // 6375 by 5550 twips, frame included, centred on the screen by that size.
@@ -169,12 +170,12 @@ TEST_F(SettingsWindowTest, FirstRunFromAnEmptyStore)
     EXPECT_NEAR(outer.height() * ty(), 5550, ty());
 
     // The user's documents folder: the program's folder is no place for files.
-    EXPECT_EQ(gOpenFolder, home.filePath(QStringLiteral("Documents")));
-    EXPECT_EQ(gSaveFolder, home.filePath(QStringLiteral("Documents")));
-    EXPECT_EQ(gAutoCopy, 0);
-    EXPECT_EQ(gCaseSensitive, 0);
-    EXPECT_EQ(gAutoLoad, 0);
-    EXPECT_EQ(gAutoStart, 0);
+    EXPECT_EQ(workspace.gOpenFolder, home.filePath(QStringLiteral("Documents")));
+    EXPECT_EQ(workspace.gSaveFolder, home.filePath(QStringLiteral("Documents")));
+    EXPECT_EQ(workspace.gAutoCopy, 0);
+    EXPECT_EQ(workspace.gCaseSensitive, 0);
+    EXPECT_EQ(workspace.gAutoLoad, 0);
+    EXPECT_EQ(workspace.gAutoStart, 0);
     EXPECT_FALSE(w.isSkinned()) << "no skin file in the program folder";
     EXPECT_FALSE(w.mnuOnTop->isChecked());
     EXPECT_EQ(w.txtContent->font().family(), QStringLiteral("Courier New"));
@@ -249,14 +250,14 @@ class RememberedSettings : public SettingsWindowTest,
         font.setFamily(r.fontName);
         font.setPointSize(r.fontSize);
         w.setDocumentFont(font);
-        gAutoCopy = r.autoCopy;
-        gCaseSensitive = r.caseSensitive;
+        workspace.gAutoCopy = r.autoCopy;
+        workspace.gCaseSensitive = r.caseSensitive;
         w.setChecked(MainWindowAccess::Mark::ViewWrapped, r.viewWrapped);
-        gAutoLoad = r.autoLoad;
+        workspace.gAutoLoad = r.autoLoad;
         w.chkRemove->setChecked(r.remove);
         w.txtChar->setText(r.removeText);
-        gOpenFolder = r.openFolder;
-        gSaveFolder = r.saveFolder;
+        workspace.gOpenFolder = r.openFolder;
+        workspace.gSaveFolder = r.saveFolder;
         w.chkReplace->setChecked(r.replace);
         w.txtR1->setText(r.replaceText);
         w.txtR2->setText(r.withText);
@@ -286,18 +287,18 @@ TEST_P(RememberedSettings, StoredAtCloseAndBackAtTheNextStart)
     EXPECT_EQ(w.txtWrapped->font().family(), r.fontName);
     EXPECT_EQ(w.txtContent->font().pointSize(), r.fontSize);
     EXPECT_EQ(w.txtWrapped->font().pointSize(), r.fontSize);
-    EXPECT_EQ(gAutoCopy, r.autoCopy);
-    EXPECT_EQ(gCaseSensitive, r.caseSensitive);
+    EXPECT_EQ(workspace.gAutoCopy, r.autoCopy);
+    EXPECT_EQ(workspace.gCaseSensitive, r.caseSensitive);
     EXPECT_EQ(w.mnuWrap->isChecked(), r.viewWrapped);
     EXPECT_EQ(w.txtWrapped->isHidden(), !r.viewWrapped);
-    EXPECT_EQ(gAutoLoad, r.autoLoad);
+    EXPECT_EQ(workspace.gAutoLoad, r.autoLoad);
     EXPECT_EQ(DocumentBox::text(w.activeTextBox()),
               r.autoLoad ? QStringLiteral("clipboard text") : QString());
     EXPECT_EQ(w.chkRemove->isChecked(), r.remove);
     EXPECT_EQ(w.txtChar->isEnabled(), r.remove);
     EXPECT_EQ(w.txtChar->text(), r.removeText);
-    EXPECT_EQ(gOpenFolder, r.openFolder);
-    EXPECT_EQ(gSaveFolder, r.saveFolder);
+    EXPECT_EQ(workspace.gOpenFolder, r.openFolder);
+    EXPECT_EQ(workspace.gSaveFolder, r.saveFolder);
     EXPECT_EQ(w.chkReplace->isChecked(), r.replace);
     EXPECT_EQ(w.txtR1->isEnabled(), r.replace);
     EXPECT_EQ(w.txtR2->isEnabled(), r.replace);
@@ -602,8 +603,8 @@ TEST_F(SettingsWindowTest, AnEmptySearchTextTakesBothReplaceTextsAway)
 TEST_F(SettingsWindowTest, EmptyFoldersAreStoredAsTheDocumentsFolder)
 {
     open();
-    gOpenFolder.clear();
-    gSaveFolder.clear();
+    workspace.gOpenFolder.clear();
+    workspace.gSaveFolder.clear();
     closeWindow();
     const QString documents = home.filePath(QStringLiteral("Documents"));
     EXPECT_TRUE(section(kSection).contains(QStringLiteral("\"OpenFolder\"=\"") + documents +
@@ -627,7 +628,7 @@ TEST_F(SettingsWindowTest, StartAtLoginWritesAndRemovesTheRunValueAndTheAutostar
     ASSERT_EQ(AutostartEntry::path(), entry) << "the entry must go to the private folder";
 
     open();
-    gAutoStart = 1;
+    workspace.gAutoStart = 1;
     closeWindow();
     EXPECT_EQ(section(kRunSection), QStringList{QStringLiteral("\"tidewell\"=\"\\\"") + executable +
                                                 QStringLiteral("\\\"\"")});
@@ -640,12 +641,12 @@ TEST_F(SettingsWindowTest, StartAtLoginWritesAndRemovesTheRunValueAndTheAutostar
 
     // Written again at every close while it is on.
     open();
-    EXPECT_EQ(gAutoStart, 1);
+    EXPECT_EQ(workspace.gAutoStart, 1);
     closeWindow();
     EXPECT_EQ(section(kRunSection).size(), 1);
 
     open();
-    gAutoStart = 0;
+    workspace.gAutoStart = 0;
     closeWindow();
     EXPECT_TRUE(section(kRunSection).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(entry));
@@ -668,7 +669,7 @@ TEST_F(SettingsWindowTest, StartAtLoginBlockedByAnotherProgramsEntryIsReported)
         file.write(theirs);
     }
     open();
-    gAutoStart = 1;
+    workspace.gAutoStart = 1;
     closeWindow();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Critical);
@@ -688,7 +689,7 @@ TEST_F(SettingsWindowTest, SaveStopsAtTheFirstFailureAndSaysSo)
     refusing.refusedValue = "ViewWrapped";
     frmMain &w = open(&refusing);
     w.setChecked(MainWindowAccess::Mark::StayOnTop, true);
-    gAutoCopy = 1;
+    workspace.gAutoCopy = 1;
     log.entries.clear();
     closeWindow();
 

@@ -302,7 +302,8 @@ TEST_P(StartupSkin, SkinAndLabels)
             stored.write(Catalogue::Skin, QStringLiteral(TIDEWELL_SOURCE_DIR "/resources/skins/") +
                                               QLatin1String(c.storedSkin));
     }
-    frmMain window(fakes.services(), folder.path());
+    Workspace workspace;
+    frmMain window(fakes.services(), workspace, folder.path());
 
     const bool skinned = !c.expectedSkinName.isEmpty();
     EXPECT_EQ(window.isSkinned(), skinned);

@@ -7,7 +7,7 @@
 #include "Fakes.h"
 #include "QtPrinters.h"
 #include "RegistryStore.h"
-#include "SettingsGlobals.h"
+#include "Workspace.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -19,24 +19,13 @@
 
 #include <memory>
 
-// The settings globals as the program starts, so that no test sees another's.
-inline void ResetSettingsGlobals()
-{
-    gAutoCopy = 0;
-    gCaseSensitive = 0;
-    gAutoLoad = 0;
-    gAutoStart = 0;
-    gOpenFolder.clear();
-    gSaveFolder.clear();
-}
-
 class WindowTest : public ::testing::Test, protected FakeServices
 {
   protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<frmMain>(services(), folder.path());
+        window = std::make_unique<frmMain>(services(), workspace, folder.path());
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -44,11 +33,7 @@ class WindowTest : public ::testing::Test, protected FakeServices
         log.entries.clear();
     }
 
-    void TearDown() override
-    {
-        window.reset();
-        ResetSettingsGlobals();
-    }
+    void TearDown() override { window.reset(); }
 
     // The document as the commands see it.
     QString text() const { return DocumentBox::text(window->activeTextBox()); }
@@ -86,5 +71,7 @@ class WindowTest : public ::testing::Test, protected FakeServices
     }
 
     QTemporaryDir folder;
+    // What the window holds beneath it, new for each test.
+    Workspace workspace;
     std::unique_ptr<frmMain> window;
 };

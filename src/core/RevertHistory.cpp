@@ -1,16 +1,14 @@
-#include "RevertHistory.h"
+// The revert history's part of the workspace.
+#include "Workspace.h"
 
-std::vector<QString> gRevertHistory{QString()};
-std::int32_t gRevertCount = 0;
-
-void PushRevert(const QString &text)
+void Workspace::PushRevert(const QString &text)
 {
     gRevertHistory.resize(static_cast<std::size_t>(gRevertCount) + 2);
     ++gRevertCount;
     gRevertHistory[static_cast<std::size_t>(gRevertCount)] = text;
 }
 
-std::optional<QString> TakeRevertEntry()
+std::optional<QString> Workspace::TakeRevertEntry()
 {
     // Only entry 0 ends the history. A saved empty text (the Paste into an
     // empty box, a Clear of an empty box) must not hide the older texts.
@@ -21,7 +19,7 @@ std::optional<QString> TakeRevertEntry()
     return text;
 }
 
-void ResetRevertHistory()
+void Workspace::ResetRevertHistory()
 {
     gRevertHistory.assign(1, QString());
     gRevertCount = 0;
