@@ -17,7 +17,8 @@ TEST(Unicode, ValidTextBothWays)
     EXPECT_EQ(unicode::Utf16FromUtf8(utf8), utf16);
     EXPECT_EQ(unicode::Utf8FromUtf16(utf16), utf8);
     EXPECT_EQ(unicode::Utf16FromUtf8(""), u"");
-    EXPECT_EQ(unicode::Utf16FromUtf8("\xF4\x8F\xBF\xBF"), std::u16string(u"\xDBFF\xDFFF")); // U+10FFFF
+    EXPECT_EQ(unicode::Utf16FromUtf8("\xF4\x8F\xBF\xBF"),
+              std::u16string(u"\xDBFF\xDFFF")); // U+10FFFF
 }
 
 TEST(Unicode, RefusesWhatIsNotUtf8)
@@ -31,7 +32,8 @@ TEST(Unicode, ALoneSurrogateBecomesAReplacementCharacter)
 {
     EXPECT_EQ(unicode::Utf8FromUtf16(u"a\xD800"), "a\xEF\xBF\xBD");
     EXPECT_EQ(unicode::Utf8FromUtf16(u"\xDC00z"), "\xEF\xBF\xBDz");
-    EXPECT_EQ(unicode::Utf8FromUtf16(u"\xDE00\xD83D"), "\xEF\xBF\xBD\xEF\xBF\xBD"); // the wrong way round
+    EXPECT_EQ(unicode::Utf8FromUtf16(u"\xDE00\xD83D"),
+              "\xEF\xBF\xBD\xEF\xBF\xBD"); // the wrong way round
 }
 
 // The first and last code point of each length, and the bytes just outside
@@ -48,11 +50,11 @@ TEST(Unicode, DecodesAtTheEdgesOfWellFormed)
         {"\x7F", 1, 0x7F},
         {"\xC2\x80", 2, 0x80},
         {"\xDF\xBF", 2, 0x7FF},
-        {"\xC1\xBF", 0, 0},         // overlong U+7F
+        {"\xC1\xBF", 0, 0}, // overlong U+7F
         {"\xE0\xA0\x80", 3, 0x800},
-        {"\xE0\x9F\xBF", 0, 0},     // overlong U+7FF
+        {"\xE0\x9F\xBF", 0, 0}, // overlong U+7FF
         {"\xED\x9F\xBF", 3, 0xD7FF},
-        {"\xED\xA0\x80", 0, 0},     // U+D800
+        {"\xED\xA0\x80", 0, 0}, // U+D800
         {"\xEE\x80\x80", 3, 0xE000},
         {"\xEF\xBF\xBF", 3, 0xFFFF},
         {"\xF0\x90\x80\x80", 4, 0x10000},
@@ -61,7 +63,7 @@ TEST(Unicode, DecodesAtTheEdgesOfWellFormed)
         {"\xF4\x90\x80\x80", 0, 0}, // U+110000
         {"\xF5\x80\x80\x80", 0, 0},
         {"\x80", 0, 0},
-        {"\xE2\x82", 0, 0},         // cut short
+        {"\xE2\x82", 0, 0}, // cut short
         {"\xF0\x9F\x98", 0, 0},
         {"\xF0\x9F\x98\x41", 0, 0}, // not a continuation
         {"\xE2\x82\xAC\x80", 3, 0x20AC},
@@ -105,7 +107,7 @@ TEST(Unicode, EncodesEveryLengthBothForms)
     }
     EXPECT_EQ(unicode::CombineSurrogates(0xD83D, 0xDE00), char32_t(0x1F600));
     // A lone or misordered surrogate is read as itself.
-    EXPECT_EQ(unicode::CodePointAt(u"\xD83D" u"a", 0).length, 1u);
+    EXPECT_EQ(unicode::CodePointAt(std::u16string{0xD83D, u'a'}, 0).length, 1u);
     EXPECT_EQ(unicode::CodePointAt(u"\xDE00\xD83D", 0).value, char32_t(0xDE00));
     EXPECT_EQ(unicode::CodePointAt(u"\xD83D", 0).value, char32_t(0xD83D));
 }
