@@ -1,7 +1,7 @@
 #include "TextModes.h"
 
 #include "FilterRun.h"
-#include "Utf8Decoder.h"
+#include "Unicode.h"
 
 #include <algorithm>
 #include <optional>
@@ -114,7 +114,7 @@ struct CommandLine {
 // not UTF-8 appear as \xHH.
 std::string quoted(std::string_view arg)
 {
-    const bool utf8 = utf8ToUtf16(arg).has_value();
+    const bool utf8 = unicode::WellFormedUtf8Length(arg) == arg.size();
     std::string shown = "'";
     for (const char ch : arg) {
         const auto byte = static_cast<unsigned char>(ch);
@@ -221,7 +221,7 @@ std::optional<int> smallNumber(std::string_view text)
 std::optional<std::u16string> optionText(const CommandLine &line, std::string_view name,
                                          std::string_view verb, std::ostream &err)
 {
-    auto text = utf8ToUtf16(*line.value(name));
+    auto text = unicode::Utf16FromUtf8(*line.value(name));
     if (!text)
         usageError(err, verb, "the value of " + std::string(name) + " is not valid UTF-8");
     return text;

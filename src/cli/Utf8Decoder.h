@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
-#include <string>
 #include <string_view>
 
 // Overlong forms, encoded surrogates, code points above U+10FFFF and truncated
@@ -49,6 +47,3 @@ class Utf8Decoder
     bool failed_ = false;
     std::size_t errorAt_ = 0;
 };
-
-// Strict UTF-8 to UTF-16 without any translation, for option values.
-std::optional<std::u16string> utf8ToUtf16(std::string_view bytes);

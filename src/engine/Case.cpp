@@ -3,6 +3,7 @@
 #include "CaseFold.h"
 #include "Pieces.h"
 #include "TextScan.h"
+#include "Unicode.h"
 
 #include <algorithm>
 
@@ -26,14 +27,13 @@ inline char32_t LowerOf(char32_t c)
 }
 
 // Writes the mapped code point over the one it came from (same length).
-inline void Put(char16_t *at, casefold::CodePoint cp, char32_t mapped)
+inline void Put(char16_t *at, unicode::CodePoint cp, char32_t mapped)
 {
     if (cp.length == 1) {
         at[0] = char16_t(mapped);
     } else {
-        mapped -= 0x10000;
-        at[0] = char16_t(0xD800 + (mapped >> 10));
-        at[1] = char16_t(0xDC00 + (mapped & 0x3FF));
+        at[0] = unicode::HighSurrogateOf(mapped);
+        at[1] = unicode::LowSurrogateOf(mapped);
     }
 }
 
@@ -41,7 +41,7 @@ template <typename Decide> void MapText(std::u16string &text, Decide decide)
 {
     char16_t *s = text.data();
     for (std::size_t i = 0; i < text.size();) {
-        const casefold::CodePoint cp = casefold::CodePointAt(text, i);
+        const unicode::CodePoint cp = unicode::CodePointAt(text, i);
         Put(s + i, cp, decide(cp.value));
         i += cp.length;
     }
@@ -121,7 +121,7 @@ std::size_t SentenceCaseUnits(char16_t *s, std::size_t n, std::size_t i, std::si
 {
     const std::u16string_view text(s, n);
     while (i < end) {
-        const casefold::CodePoint cp = casefold::CodePointAt(text, i);
+        const unicode::CodePoint cp = unicode::CodePointAt(text, i);
         const char32_t c = cp.value;
         if (c == u'.' || c == LF)
             capitalise = true;
@@ -231,7 +231,7 @@ void ConvertSentences(char16_t *s, std::size_t n, SentenceCase &state, bool last
 {
     std::size_t i = state.converted;
     if (i == 0 && n != 0) {
-        const casefold::CodePoint first = casefold::CodePointAt(std::u16string_view(s, n), 0);
+        const unicode::CodePoint first = unicode::CodePointAt(std::u16string_view(s, n), 0);
         Put(s, first, UpperOf(first.value));
         i = first.length;
     }
@@ -313,7 +313,7 @@ std::u16string ChangeCase(std::u16string_view input)
     engine::SentenceCase state;
     for (std::size_t at = 0; at < input.size();) {
         std::size_t end = std::min(input.size(), at + engine::kCaseChunk);
-        if (end < input.size() && casefold::IsHighSurrogate(input[end - 1]))
+        if (end < input.size() && unicode::IsHighSurrogate(input[end - 1]))
             ++end;
         text.append(input.substr(at, end - at));
         engine::ConvertSentences(text.data(), text.size(), state, end == input.size());

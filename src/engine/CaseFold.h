@@ -5,6 +5,8 @@
 // would change the number of 16-bit units keeps the original code point.
 #pragma once
 
+#include "Unicode.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -12,46 +14,14 @@
 namespace casefold
 {
 
-struct CodePoint {
-    char32_t value;
-    std::size_t length; // 1 or 2 units
-};
-
-inline bool IsHighSurrogate(char32_t u)
-{
-    return u >= 0xD800 && u <= 0xDBFF;
-}
-inline bool IsLowSurrogate(char32_t u)
-{
-    return u >= 0xDC00 && u <= 0xDFFF;
-}
-inline bool IsSurrogate(char32_t u)
-{
-    return u >= 0xD800 && u <= 0xDFFF;
-}
-
-// The code point that starts at unit i, read as if the text ended at its end.
-inline CodePoint CodePointAt(std::u16string_view text, std::size_t i)
-{
-    const char16_t u = text[i];
-    if (IsHighSurrogate(u) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-        const char32_t c =
-            0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
-        return {c, 2};
-    }
-    return {u, 1};
-}
-
-inline void AppendCodePoint(std::u16string &out, char32_t c)
-{
-    if (c < 0x10000) {
-        out.push_back(char16_t(c));
-    } else {
-        c -= 0x10000;
-        out.push_back(char16_t(0xD800 + (c >> 10)));
-        out.push_back(char16_t(0xDC00 + (c & 0x3FF)));
-    }
-}
+// Reading text by code point: the Unicode helper's functions, which the
+// engine's scans also reach through this namespace.
+using unicode::AppendCodePoint;
+using unicode::CodePoint;
+using unicode::CodePointAt;
+using unicode::IsHighSurrogate;
+using unicode::IsLowSurrogate;
+using unicode::IsSurrogate;
 
 char32_t Upper(char32_t c);
 char32_t Lower(char32_t c);

@@ -63,20 +63,11 @@ void ProtectLineEnds(std::u16string &text, std::vector<std::size_t> &ends)
         const std::size_t c = ends[k];
         write -= read - (c + 2);
         MoveUnits(t + write, t + c + 2, read - (c + 2));
-        const char16_t digit = kTokenKinds[TokenKindOf(t[c - 1])].digit;
+        const int kind = TokenKindOf(t[c - 1]);
         write -= kTokenLength;
-        t[write] = u'#';
-        t[write + 1] = u'~';
-        t[write + 2] = digit;
-        t[write + 3] = u'~';
-        t[write + 4] = u'#';
+        WriteToken(t + write, kind);
         read = c - 1;
     }
-}
-
-bool IsPeriodToken(const char16_t *at)
-{
-    return at[0] == u'#' && at[1] == u'~' && at[2] == u'2' && at[3] == u'~' && at[4] == u'#';
 }
 
 // The two passes that take the space before, then the one after, each "#~2~#"
@@ -97,7 +88,7 @@ void DropSpacesAtTokens(std::u16string &text, std::size_t begin, std::size_t to,
     for (std::size_t p = FindRareUnit(s, n, begin, u'#'); p < n;
          p = FindRareUnit(s, n, p + 1, u'#')) {
         const bool ends = periodEnd == p;
-        if (p + kTokenLength <= n && IsPeriodToken(s + p)) {
+        if (p + kTokenLength <= n && TokenKindAt(s + p) == kPeriodToken) {
             periodEnd = p + 4;
             if (p > read && s[p - 1] == u' ') {
                 MoveUnits(s + write, s + read, p - 1 - read);
@@ -108,11 +99,10 @@ void DropSpacesAtTokens(std::u16string &text, std::size_t begin, std::size_t to,
         MoveUnits(s + write, s + read, p - read);
         write += p - read;
         s[write] = u'#';
-        if (write >= to + 4 && s[write - 4] == u'#' && s[write - 3] == u'~' &&
-            s[write - 1] == u'~') {
-            for (int k = 0; k < 5; ++k)
-                if (s[write - 2] == kTokenKinds[k].digit)
-                    hits.push_back({write - 4, k, false});
+        if (write >= to + 4) {
+            const int kind = TokenKindAt(s + write - 4);
+            if (kind >= 0)
+                hits.push_back({write - 4, kind, false});
         }
         ++write;
         read = p + 1;

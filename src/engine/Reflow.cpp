@@ -21,12 +21,7 @@ void RestoreParagraphEnds(char16_t *s, std::size_t length)
     for (const TokenHit &hit : hits) {
         if (!hit.taken)
             continue;
-        char16_t *at = s + hit.pos;
-        at[0] = kTokenKinds[hit.kind].punctuation;
-        at[1] = CR;
-        at[2] = LF;
-        at[3] = CR;
-        at[4] = LF;
+        WriteParagraphEnd(s + hit.pos, hit.kind);
     }
 }
 
@@ -125,11 +120,7 @@ std::size_t JoinScan(std::u16string &text, std::vector<std::size_t> *tokens,
                     ++write;
                 }
                 write -= kTokenLength - 1;
-                s[write] = u'#';
-                s[write + 1] = u'~';
-                s[write + 2] = kTokenKinds[kind].digit;
-                s[write + 3] = u'~';
-                s[write + 4] = u'#';
+                WriteToken(s + write, kind);
                 tokens->push_back(write);
                 end = c - 3;
                 if (Noted && record != nullptr) {
@@ -223,18 +214,8 @@ std::size_t ReflowAtEnd(std::u16string &text, bool mayHoldTokens, std::u16string
         return start;
     }
     // Without other "#", the tokens made are all there is, none overlapping.
-    for (std::size_t at : made) {
-        const int kind = s[at + 2] == u'2'   ? 0
-                         : s[at + 2] == u'4' ? 1
-                         : s[at + 2] == u'5' ? 2
-                         : s[at + 2] == u'6' ? 3
-                                             : 4;
-        s[at] = kTokenKinds[kind].punctuation;
-        s[at + 1] = CR;
-        s[at + 2] = LF;
-        s[at + 3] = CR;
-        s[at + 4] = LF;
-    }
+    for (std::size_t at : made)
+        WriteParagraphEnd(s + at, TokenKindAt(s + at));
     return start;
 }
 

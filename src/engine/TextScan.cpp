@@ -119,11 +119,9 @@ void FindTokens(std::u16string_view text, std::vector<TokenHit> &hits)
     const std::size_t n = text.size();
     for (std::size_t i = FindUnit(s, n, 0, u'#'); i + kTokenLength <= n;
          i = FindUnit(s, n, i + 1, u'#')) {
-        if (s[i + 1] != u'~' || s[i + 3] != u'~' || s[i + 4] != u'#')
-            continue;
-        for (int k = 0; k < 5; ++k)
-            if (s[i + 2] == kTokenKinds[k].digit)
-                hits.push_back({i, k, false});
+        const int kind = TokenKindAt(s + i);
+        if (kind >= 0)
+            hits.push_back({i, kind, false});
     }
 }
 

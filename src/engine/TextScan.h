@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BreakReasons.h"
+#include "ReflowTokens.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -320,16 +321,6 @@ class Matcher
 std::u16string ReplaceAllExact(std::u16string_view text, std::u16string_view sought,
                                std::u16string_view with);
 
-// Paragraph-end tokens, in the order they are protected: period, question
-// mark, apostrophe, double quote, exclamation mark.
-struct TokenKind {
-    char16_t punctuation;
-    char16_t digit;
-};
-inline constexpr TokenKind kTokenKinds[5] = {
-    {u'.', u'2'}, {u'?', u'4'}, {u'\'', u'5'}, {u'"', u'6'}, {u'!', u'7'}};
-constexpr std::size_t kTokenLength = 5;
-
 struct TokenHit {
     std::size_t pos;
     int kind;
@@ -349,25 +340,6 @@ void ResolveTokens(std::vector<TokenHit> &hits, const int (&order)[5]);
 inline bool IsSentenceEnd(char16_t c)
 {
     return c == u'.' || c == u'?' || c == u':' || c == u'!' || c == u'*' || c == u'\'' || c == u'"';
-}
-
-// Index of the token kind whose punctuation is c, or -1.
-inline int TokenKindOf(char16_t c)
-{
-    switch (c) {
-    case u'.':
-        return 0;
-    case u'?':
-        return 1;
-    case u'\'':
-        return 2;
-    case u'"':
-        return 3;
-    case u'!':
-        return 4;
-    default:
-        return -1;
-    }
 }
 
 // Where a piece cut from a longer text stands in it. The rules that reach the

@@ -1,12 +1,12 @@
 #include "WindowsText.h"
 
-#include "Utf16Convert.h"
+#include "Unicode.h"
 
 #include <windows.h>
 
 std::optional<std::wstring> wideFromUtf8(std::string_view utf8)
 {
-    const std::optional<std::u16string> text = utf16FromUtf8(utf8);
+    const std::optional<std::u16string> text = unicode::Utf16FromUtf8(utf8);
     if (!text)
         return std::nullopt;
     return std::wstring(text->begin(), text->end());
@@ -14,7 +14,7 @@ std::optional<std::wstring> wideFromUtf8(std::string_view utf8)
 
 std::string utf8FromWide(std::wstring_view wide)
 {
-    return utf8FromUtf16(std::u16string(wide.begin(), wide.end()));
+    return unicode::Utf8FromUtf16(std::u16string(wide.begin(), wide.end()));
 }
 
 std::string systemErrorText(unsigned long code)

@@ -1,5 +1,5 @@
 // Windows only: the system's wide strings and error texts, in the program's
-// UTF-8 (Utf16Convert.h does the converting).
+// UTF-8 (Unicode.h does the converting).
 #pragma once
 
 #include <optional>

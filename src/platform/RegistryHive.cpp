@@ -1,5 +1,7 @@
 #include "RegistryHive.h"
 
+#include "Unicode.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,84 +15,25 @@ constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 
 // --- UTF-8 and UTF-16 -------------------------------------------------------------
 
-// Decodes one code point at pos; false for anything that is not strict UTF-8
-// (overlong forms, surrogates, past U+10FFFF, cut short).
-bool decodeUtf8(std::string_view s, std::size_t &pos, char32_t &cp)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char b0 = byte(pos);
-    int extra;
-    char32_t min;
-    if (b0 < 0x80) {
-        cp = b0;
-        ++pos;
-        return true;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        extra = 1, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        return false;
-    }
-    if (s.size() - pos <= static_cast<std::size_t>(extra))
-        return false;
-    for (int i = 1; i <= extra; ++i) {
-        const unsigned char b = byte(pos + i);
-        if ((b & 0xC0) != 0x80)
-            return false;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return false;
-    pos += extra + 1;
-    return true;
-}
-
-void appendUtf8(std::string &out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // UTF-8 bytes to UTF-16LE bytes; an invalid byte becomes U+FFFD (callers keep
 // string values valid, so this only guards the writer).
 std::vector<std::uint8_t> utf8ToUtf16le(const std::vector<std::uint8_t> &bytes)
 {
-    const std::string_view s(reinterpret_cast<const char *>(bytes.data()), bytes.size());
     std::vector<std::uint8_t> out;
     out.reserve(bytes.size() * 2);
     const auto unit = [&](char32_t u) {
         out.push_back(static_cast<std::uint8_t>(u & 0xFF));
         out.push_back(static_cast<std::uint8_t>(u >> 8));
     };
-    std::size_t pos = 0;
-    while (pos < s.size()) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
         char32_t cp;
-        if (!decodeUtf8(s, pos, cp)) {
-            cp = 0xFFFD;
-            ++pos;
-        }
-        if (cp >= 0x10000) {
-            unit(0xD800 + ((cp - 0x10000) >> 10));
-            unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        } else {
-            unit(cp);
-        }
+        const std::size_t length = unicode::DecodeUtf8(bytes.data() + pos, bytes.size() - pos, cp);
+        if (length == 0)
+            cp = unicode::kReplacement;
+        pos += std::max<std::size_t>(length, 1);
+        char16_t units[2];
+        for (std::size_t k = 0, count = unicode::EncodeUtf16(cp, units); k < count; ++k)
+            unit(units[k]);
     }
     return out;
 }
@@ -107,18 +50,18 @@ bool utf16leToUtf8(std::string_view bytes, std::string &out)
     };
     for (std::size_t i = 0; i < bytes.size(); i += 2) {
         char32_t u = unitAt(i);
-        if (u >= 0xD800 && u <= 0xDBFF) {
+        if (unicode::IsHighSurrogate(u)) {
             if (i + 2 >= bytes.size())
                 return false;
             const char32_t low = unitAt(i + 2);
-            if (low < 0xDC00 || low > 0xDFFF)
+            if (!unicode::IsLowSurrogate(low))
                 return false;
-            u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+            u = unicode::CombineSurrogates(u, low);
             i += 2;
-        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+        } else if (unicode::IsLowSurrogate(u)) {
             return false;
         }
-        appendUtf8(out, u);
+        unicode::AppendCodePoint(out, u);
     }
     return true;
 }
@@ -536,12 +479,7 @@ std::string foldName(std::string_view utf8)
 
 bool isValidUtf8(std::string_view bytes)
 {
-    std::size_t pos = 0;
-    char32_t cp;
-    while (pos < bytes.size())
-        if (!decodeUtf8(bytes, pos, cp))
-            return false;
-    return true;
+    return unicode::WellFormedUtf8Length(bytes) == bytes.size();
 }
 
 bool isValidValueName(std::string_view name)
@@ -709,11 +647,7 @@ bool parseHive(std::string_view text, std::string_view rootName, HiveKey &root,
     } else if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3);
     }
-    if (!isValidUtf8(text)) {
-        std::size_t pos = 0;
-        char32_t cp;
-        while (pos < text.size() && decodeUtf8(text, pos, cp)) {
-        }
+    if (const std::size_t pos = unicode::WellFormedUtf8Length(text); pos < text.size()) {
         error.line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + pos, '\n'));
         error.message = "the text is not valid UTF-8";
         return false;
