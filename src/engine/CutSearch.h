@@ -13,22 +13,24 @@
 namespace engine
 {
 
-// The highest c in [bottom, top] where cuts.At(p, c), or npos. Some cuts
-// depend on what follows them: the strategy is shown each place passed on the
-// way down. cuts.Begin(p, ...) comes first.
-template <typename Cuts>
-std::size_t HighestCut(std::u16string_view p, std::size_t bottom, std::size_t top, Cuts &cuts)
+// The highest c in [bottom, top] where search.At(p, c), or npos. Some cuts
+// depend on what follows them: the search is shown each place passed on the
+// way down. The search is a small value of its own, made by a strategy's
+// Begin(p, ...), so that what it tracks stays in registers.
+template <typename Search>
+std::size_t HighestCut(std::u16string_view p, std::size_t bottom, std::size_t top, Search search)
 {
     for (std::size_t c = top + 1; c-- > bottom;) {
-        if (cuts.At(p, c))
+        if (search.At(p, c))
             return c;
-        cuts.Passed(p, c);
+        search.Passed(p, c);
     }
     return npos;
 }
 
 // Each strategy says how many units a cut needs after it (kLookahead) and how
-// many units before a cut the next piece is given in front (kContext).
+// many units before a cut the next piece is given in front (kContext), and
+// begins a search of a text with Begin(p, atStart), atStart: p begins the text.
 
 // Cleanse: where no rule reaches across the cut, and, when the reflow keeps
 // every line break next to an empty line, inside a run of empty lines that a
@@ -55,10 +57,24 @@ class CleanseCuts
         leadingDone_ = false;
     }
 
-    // atStart: p begins the text.
-    void Begin(std::u16string_view p, bool atStart)
+    struct Search {
+        bool blankRuns;
+        bool textAfter;          // a line with text follows the place looked at
+        std::size_t blankBottom; // no run of empty lines is cut below this
+
+        bool At(std::u16string_view p, std::size_t c) const
+        {
+            return IsTextCut(p, c) ||
+                   (blankRuns && textAfter && c >= blankBottom && IsBlankRunCut(p, c));
+        }
+        void Passed(std::u16string_view p, std::size_t c)
+        {
+            textAfter = textAfter || !IsBlankUnit(p[c]);
+        }
+    };
+    Search Begin(std::u16string_view p, bool atStart)
     {
-        blankBottom_ = 0;
+        std::size_t blankBottom = 0;
         if (blankRuns_ && atStart) {
             while (!leadingDone_ && leadingEnd_ + 1 < p.size()) {
                 if (p[leadingEnd_] != CR || p[leadingEnd_ + 1] != LF)
@@ -66,20 +82,11 @@ class CleanseCuts
                 else
                     leadingEnd_ += 2;
             }
-            blankBottom_ = leadingDone_ ? leadingEnd_ + 1 : npos;
+            blankBottom = leadingDone_ ? leadingEnd_ + 1 : npos;
         }
         // Nor is a run cut that may end the text (the line breaks that end
         // it go too): only where a line with text follows it.
-        textAfter_ = textFollows_;
-    }
-    bool At(std::u16string_view p, std::size_t c) const
-    {
-        return IsTextCut(p, c) ||
-               (blankRuns_ && textAfter_ && c >= blankBottom_ && IsBlankRunCut(p, c));
-    }
-    void Passed(std::u16string_view p, std::size_t c)
-    {
-        textAfter_ = textAfter_ || !IsBlankUnit(p[c]);
+        return {blankRuns_, textFollows_, blankBottom};
     }
 
   private:
@@ -87,9 +94,6 @@ class CleanseCuts
     bool textFollows_ = false;
     std::size_t leadingEnd_ = 0; // the line breaks that begin the text end here, so far
     bool leadingDone_ = false;   // something else follows them
-    // The search under way.
-    std::size_t blankBottom_ = 0; // no run of empty lines is cut below this
-    bool textAfter_ = false;      // a line with text follows the place looked at
 };
 
 // Paragraph formatting: where no rule reaches across the cut, and inside a run
@@ -121,44 +125,44 @@ class ParagraphCuts
     }
     void SpacesFed() { spacesFollowed_ = false; }
 
-    void Begin(std::u16string_view p, bool atStart)
-    {
-        atStart_ = atStart;
-        spacesKept_ = p.back() == u' ' ? spacesFollowed_ : KeepsSpacesBefore(p, p.size() - 1);
-        runStartKeeps_ = -1;
-    }
-    bool At(std::u16string_view p, std::size_t c)
-    {
-        return IsTextCut(p, c) || (spacesKept_ && IsSpaceRunCut(p, c) && RunStartKeeps(p, c));
-    }
-    void Passed(std::u16string_view p, std::size_t c)
-    {
-        if (p[c] != u' ') {
-            spacesKept_ = KeepsSpacesBefore(p, c);
-            runStartKeeps_ = -1;
+    struct Search {
+        bool atStart;
+        bool spacesKept;   // the run of spaces at the place looked at is kept at its end
+        int runStartKeeps; // and at its start: -1 not looked at yet
+
+        bool At(std::u16string_view p, std::size_t c)
+        {
+            return IsTextCut(p, c) || (spacesKept && IsSpaceRunCut(p, c) && RunStartKeeps(p, c));
         }
+        void Passed(std::u16string_view p, std::size_t c)
+        {
+            if (p[c] != u' ') {
+                spacesKept = KeepsSpacesBefore(p, c);
+                runStartKeeps = -1;
+            }
+        }
+        // Whether the run of spaces around p[c] begins after a unit that
+        // keeps it; one at p's start goes on from the piece before, which was
+        // cut inside it.
+        bool RunStartKeeps(std::u16string_view p, std::size_t c)
+        {
+            if (runStartKeeps < 0) {
+                std::size_t start = c;
+                while (start > 0 && p[start - 1] == u' ')
+                    --start;
+                runStartKeeps = start > 0 ? p[start - 1] != CR && p[start - 1] != LF : !atStart;
+            }
+            return runStartKeeps > 0;
+        }
+    };
+    Search Begin(std::u16string_view p, bool atStart) const
+    {
+        return {atStart, p.back() == u' ' ? spacesFollowed_ : KeepsSpacesBefore(p, p.size() - 1),
+                -1};
     }
 
   private:
-    // Whether the run of spaces around p[c] begins after a unit that keeps
-    // it; one at p's start goes on from the piece before, which was cut
-    // inside it.
-    bool RunStartKeeps(std::u16string_view p, std::size_t c)
-    {
-        if (runStartKeeps_ < 0) {
-            std::size_t start = c;
-            while (start > 0 && p[start - 1] == u' ')
-                --start;
-            runStartKeeps_ = start > 0 ? p[start - 1] != CR && p[start - 1] != LF : !atStart_;
-        }
-        return runStartKeeps_ > 0;
-    }
-
     bool spacesFollowed_ = false; // spaces being fed keep the run that ends the text
-    // The search under way.
-    bool atStart_ = false;
-    bool spacesKept_ = false; // the run of spaces at the place looked at is kept at its end
-    int runStartKeeps_ = -1;  // and at its start: -1 not looked at yet
 };
 
 // Case conversion: where the four units before the cut hold no space
@@ -168,9 +172,11 @@ struct CaseCuts {
     static constexpr std::size_t kLookahead = 1;
     static constexpr std::size_t kContext = 2;
 
-    void Begin(std::u16string_view, bool) {}
-    bool At(std::u16string_view p, std::size_t c) const { return IsCaseCut(p, c); }
-    void Passed(std::u16string_view, std::size_t) {}
+    struct Search {
+        bool At(std::u16string_view p, std::size_t c) const { return IsCaseCut(p, c); }
+        void Passed(std::u16string_view, std::size_t) {}
+    };
+    Search Begin(std::u16string_view, bool) const { return {}; }
 };
 
 } // namespace engine

@@ -38,8 +38,7 @@ void DecidedReflow::Take(std::u16string_view piece, const std::vector<std::size_
             return;
         const std::size_t top = std::min(limit - 1, text_.size() - 2);
         const std::size_t bottom = std::max<std::size_t>(tried_, 2);
-        cuts_.Begin(text_, false);
-        const std::size_t cut = HighestCut(text_, bottom, top, cuts_);
+        const std::size_t cut = HighestCut(text_, bottom, top, cuts_.Begin(text_, false));
         tried_ = std::max(tried_, top + 1);
         if (cut == npos)
             return;

@@ -130,8 +130,7 @@ std::size_t TextFilter::Pieces::FindCut()
             const std::size_t top = p.size() - cuts.kLookahead;
             const std::size_t bottom = std::max({tried_, context_ + 1, std::size_t(2)});
             tried_ = top + 1;
-            cuts.Begin(p, first_);
-            return engine::HighestCut(p, bottom, top, cuts);
+            return engine::HighestCut(p, bottom, top, cuts.Begin(p, first_));
         },
         cuts_);
 }
