@@ -30,7 +30,8 @@ std::size_t HighestCut(std::u16string_view p, std::size_t bottom, std::size_t to
 
 // Each strategy says how many units a cut needs after it (kLookahead) and how
 // many units before a cut the next piece is given in front (kContext), and
-// begins a search of a text with Begin(p, atStart), atStart: p begins the text.
+// begins a search of a text with Begin(p, atStart): p is not empty, and
+// atStart when it begins the text.
 
 // Cleanse: where no rule reaches across the cut, and, when the reflow keeps
 // every line break next to an empty line, inside a run of empty lines that a
@@ -59,7 +60,9 @@ class CleanseCuts
 
     struct Search {
         bool blankRuns;
-        bool textAfter;          // a line with text follows the place looked at
+        // A line with text follows the place looked at: a run of empty lines
+        // that may end the text is not cut (the line breaks that end it go).
+        bool textAfter;
         std::size_t blankBottom; // no run of empty lines is cut below this
 
         bool At(std::u16string_view p, std::size_t c) const
@@ -84,8 +87,6 @@ class CleanseCuts
             }
             blankBottom = leadingDone_ ? leadingEnd_ + 1 : npos;
         }
-        // Nor is a run cut that may end the text (the line breaks that end
-        // it go too): only where a line with text follows it.
         return {blankRuns_, textFollows_, blankBottom};
     }
 
