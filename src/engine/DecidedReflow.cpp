@@ -1,7 +1,6 @@
 #include "DecidedReflow.h"
 
 #include "Explain.h"
-#include "PieceCuts.h"
 #include "Pieces.h"
 
 #include <algorithm>
@@ -13,8 +12,11 @@ DecidedReflow::DecidedReflow(const CleanseOptions &options, const DecideRules &r
                              std::size_t pieceUnits, bool explain)
     : options_(options), decider_(rules), sink_(std::move(sink)),
       pieceUnits_(std::max<std::size_t>(pieceUnits, 1)), explain_(explain),
-      blankRunCuts_(KeepsBreaksAtBlankLines(options))
+      cuts_(KeepsBreaksAtBlankLines(options))
 {
+    // The text's end was trimmed before it came here: a run of empty lines
+    // here is followed by text.
+    cuts_.SetTextFollows(true);
 }
 
 void DecidedReflow::Take(std::u16string_view piece, const std::vector<std::size_t> &gaps,
@@ -36,14 +38,7 @@ void DecidedReflow::Take(std::u16string_view piece, const std::vector<std::size_
             return;
         const std::size_t top = std::min(limit - 1, text_.size() - 2);
         const std::size_t bottom = std::max<std::size_t>(tried_, 2);
-        std::size_t cut = npos;
-        // The text's end was trimmed before it came here: a run of empty
-        // lines here is followed by text.
-        for (std::size_t c = top + 1; c-- > bottom;)
-            if (IsTextCut(text_, c) || (blankRunCuts_ && IsBlankRunCut(text_, c))) {
-                cut = c;
-                break;
-            }
+        const std::size_t cut = HighestCut(text_, bottom, top, cuts_.Begin(text_, false));
         tried_ = std::max(tried_, top + 1);
         if (cut == npos)
             return;

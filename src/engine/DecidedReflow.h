@@ -6,6 +6,7 @@
 // engine's interface.
 #pragma once
 
+#include "CutSearch.h"
 #include "Engine.h"
 #include "ShortLines.h"
 
@@ -44,7 +45,7 @@ class DecidedReflow
     Sink sink_;
     std::size_t pieceUnits_;
     bool explain_;
-    bool blankRunCuts_;
+    CleanseCuts cuts_;
     std::u16string text_;                   // not yet reflowed
     std::deque<std::size_t> places_;        // the CRs in text_ of breaks not yet decided
     std::vector<PlacedDecision> decisions_; // of breaks in text_, in order
