@@ -67,7 +67,7 @@ frmFixCase::frmFixCase(const DialogContext &context)
     // the sample, and "Proper" chosen, which shows the sample in that form.
     applyOwnSkin();
     QFont quoteFont = designFont(QStringLiteral("Courier New"), 8.25, QFont::TypeWriter);
-    quoteFont.setFamily(main().documentFont().family());
+    quoteFont.setFamily(appearance().documentFont().family());
     txtQuote->setFont(quoteFont);
     txtQuote->setPlainText(forDisplay(sampleText()));
     Combo1->setCurrentIndex(-1);
@@ -90,13 +90,13 @@ void frmFixCase::apply()
     const WaitCursor wait;
     QString text;
     skipOnFailure([&] {
-        const std::u16string whole = main().documentText().toStdU16String();
+        const std::u16string whole = document().documentText().toStdU16String();
         text = QString::fromStdU16String(std::u16string(TrimSpaces(whole)));
     });
-    skipOnFailure([&] { main().pushRevert(text); });
+    skipOnFailure([&] { document().pushRevert(text); });
     skipOnFailure([&] {
         const auto mode = static_cast<CaseMode>(Combo1->currentIndex());
         text = QString::fromStdU16String(ConvertCase(text.toStdU16String(), mode));
     });
-    skipOnFailure([&] { main().setDocumentText(text); });
+    skipOnFailure([&] { document().setDocumentText(text); });
 }

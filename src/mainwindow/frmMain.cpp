@@ -81,7 +81,8 @@ frmMain::frmMain(const Services &services, QString programFolder, QWidget *paren
     ResetRevertHistory();
 
     createControls();
-    m_dialogs = new MainDialogs(DialogContext{*this, m_services, m_programFolder}, this);
+    m_dialogs = new MainDialogs(
+        DialogContext{this, *this, *this, *this, *this, m_services, m_programFolder}, this);
     createMenus();
     // The designed client area, below the menu bar.
     resize(static_cast<int>(std::lround(DesignedClientWidth / twipsPerPixelX())),

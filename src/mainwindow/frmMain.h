@@ -4,8 +4,11 @@
 
 #include "APIStuff.h"
 #include "Engine.h"
+#include "MainAppearance.h"
+#include "MainDocument.h"
+#include "MainHotkey.h"
 #include "MainLayout.h"
-#include "MainWindowAccess.h"
+#include "MainMarks.h"
 #include "Services.h"
 #include "modMain.h"
 
@@ -39,7 +42,11 @@ class SkinLabel;
 class TrayIcon;
 class WindowHook;
 
-class frmMain : public QMainWindow, public MainWindowAccess
+class frmMain : public QMainWindow,
+                public MainDocument,
+                public MainMarks,
+                public MainAppearance,
+                public MainHotkey
 {
     Q_OBJECT
   public:
@@ -97,8 +104,7 @@ class frmMain : public QMainWindow, public MainWindowAccess
         std::function<std::u16string(std::u16string_view, const CleanseOptions &)>;
     void setCleanseFunction(CleanseFunction function);
 
-    // MainWindowAccess
-    QWidget *mainWindow() override { return this; }
+    // What the dialogs reach of the window.
     QString documentText() const override;
     void setDocumentText(const QString &text) override;
     void pushRevert(const QString &text) override;

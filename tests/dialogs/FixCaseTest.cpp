@@ -52,7 +52,7 @@ TEST_F(FixCaseTest, ApplyTrimsSavesAndConvertsTheActiveBox)
     dialog->Combo1->setCurrentIndex(2); // Lower
 
     for (const bool wrapped : {true, false}) {
-        window->setChecked(MainWindowAccess::Mark::ViewWrapped, wrapped);
+        window->setChecked(MainMarks::Mark::ViewWrapped, wrapped);
         type(QStringLiteral("  Hello WORLD\r\nSecond Line  "));
         QTest::mouseClick(dialog->Command3, Qt::LeftButton);
         EXPECT_EQ(window->activeTextBox(),

@@ -40,8 +40,8 @@ TEST_F(OptionsTest, OpensWithTheProgramsOptions)
     gAutoLoad = 0;
     gAutoCopy = 1;
     gCaseSensitive = 1;
-    window->setChecked(MainWindowAccess::Mark::ReflowText, false);
-    window->setChecked(MainWindowAccess::Mark::RemoveDoubleSpaces, true);
+    window->setChecked(MainMarks::Mark::ReflowText, false);
+    window->setChecked(MainMarks::Mark::RemoveDoubleSpaces, true);
     ASSERT_FALSE(anInstalledFamily().isEmpty());
     setDocumentFont(anInstalledFamily().toUpper(), 9.75);
 
@@ -129,8 +129,8 @@ TEST_F(OptionsTest, OkSetsTheFontOfBothBoxesWithTheListedSize)
 
 TEST_F(OptionsTest, OkSetsTheGlobalsAndTheCheckMarksOnly)
 {
-    window->setChecked(MainWindowAccess::Mark::ReflowText, true);
-    window->setChecked(MainWindowAccess::Mark::RemoveDoubleSpaces, true);
+    window->setChecked(MainMarks::Mark::ReflowText, true);
+    window->setChecked(MainMarks::Mark::RemoveDoubleSpaces, true);
     frmOptions *dialog = openOptions();
     ASSERT_NE(dialog, nullptr);
     dialog->Check1->setChecked(true);
@@ -158,7 +158,7 @@ TEST_F(OptionsTest, OkSetsTheGlobalsAndTheCheckMarksOnly)
 // back, each on its own; Cancel keeps them.
 TEST_F(OptionsTest, MailPageShowsAndSetsTheMailMarks)
 {
-    using Mark = MainWindowAccess::Mark;
+    using Mark = MainMarks::Mark;
     window->setChecked(Mark::QuoteMarkersOnly, true);
     window->setChecked(Mark::KeepBlankLines, false);
     window->setChecked(Mark::KeepShortLines, true);

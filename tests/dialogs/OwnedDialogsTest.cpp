@@ -101,7 +101,7 @@ TEST_P(EveryDialog, GivesUpStayOnTopWhileOpenHoweverItCloses)
              QTest::mouseClick(d->findChildren<QPushButton *>().constLast(), Qt::LeftButton);
          }},
     };
-    window->setChecked(MainWindowAccess::Mark::StayOnTop, true);
+    window->setChecked(MainMarks::Mark::StayOnTop, true);
     for (const auto &[way, close] : ways) {
         log.entries.clear();
         OwnedDialog *dialog = openIt();
@@ -129,7 +129,7 @@ TEST_P(EveryDialog, GivesUpStayOnTopWhileOpenHoweverItCloses)
     // Stay On Top switched off meanwhile is not put back.
     OwnedDialog *dialog = openIt();
     ASSERT_NE(dialog, nullptr);
-    window->setChecked(MainWindowAccess::Mark::StayOnTop, false);
+    window->setChecked(MainMarks::Mark::StayOnTop, false);
     log.entries.clear();
     dialog->close();
     EXPECT_TRUE(log.entries.filter(QStringLiteral("topmost")).isEmpty());
@@ -137,7 +137,7 @@ TEST_P(EveryDialog, GivesUpStayOnTopWhileOpenHoweverItCloses)
 
 TEST_P(EveryDialog, ClosesWithTheMainWindowRunningItsClosingSteps)
 {
-    window->setChecked(MainWindowAccess::Mark::StayOnTop, true);
+    window->setChecked(MainMarks::Mark::StayOnTop, true);
     OwnedDialog *dialog = openIt();
     ASSERT_NE(dialog, nullptr);
     if (auto *paragraph = qobject_cast<frmParagraph *>(dialog))

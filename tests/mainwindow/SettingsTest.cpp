@@ -244,14 +244,14 @@ class RememberedSettings : public SettingsWindowTest,
   protected:
     void set(frmMain &w, const Remembered &r)
     {
-        w.setChecked(MainWindowAccess::Mark::StayOnTop, r.onTop);
+        w.setChecked(MainMarks::Mark::StayOnTop, r.onTop);
         QFont font = w.txtContent->font();
         font.setFamily(r.fontName);
         font.setPointSize(r.fontSize);
         w.setDocumentFont(font);
         gAutoCopy = r.autoCopy;
         gCaseSensitive = r.caseSensitive;
-        w.setChecked(MainWindowAccess::Mark::ViewWrapped, r.viewWrapped);
+        w.setChecked(MainMarks::Mark::ViewWrapped, r.viewWrapped);
         gAutoLoad = r.autoLoad;
         w.chkRemove->setChecked(r.remove);
         w.txtChar->setText(r.removeText);
@@ -260,11 +260,11 @@ class RememberedSettings : public SettingsWindowTest,
         w.chkReplace->setChecked(r.replace);
         w.txtR1->setText(r.replaceText);
         w.txtR2->setText(r.withText);
-        w.setChecked(MainWindowAccess::Mark::RemoveDoubleSpaces, r.doubleSpaces);
-        w.setChecked(MainWindowAccess::Mark::ReflowText, r.reflow);
-        w.setChecked(MainWindowAccess::Mark::QuoteMarkersOnly, r.quoteMarkersOnly);
-        w.setChecked(MainWindowAccess::Mark::KeepBlankLines, r.keepBlankLines);
-        w.setChecked(MainWindowAccess::Mark::KeepShortLines, r.keepShortLines);
+        w.setChecked(MainMarks::Mark::RemoveDoubleSpaces, r.doubleSpaces);
+        w.setChecked(MainMarks::Mark::ReflowText, r.reflow);
+        w.setChecked(MainMarks::Mark::QuoteMarkersOnly, r.quoteMarkersOnly);
+        w.setChecked(MainMarks::Mark::KeepBlankLines, r.keepBlankLines);
+        w.setChecked(MainMarks::Mark::KeepShortLines, r.keepShortLines);
         w.setGeometry(r.outer);
     }
 };
@@ -687,7 +687,7 @@ TEST_F(SettingsWindowTest, SaveStopsAtTheFirstFailureAndSaysSo)
     WatchedStore refusing(settings.store());
     refusing.refusedValue = "ViewWrapped";
     frmMain &w = open(&refusing);
-    w.setChecked(MainWindowAccess::Mark::StayOnTop, true);
+    w.setChecked(MainMarks::Mark::StayOnTop, true);
     gAutoCopy = 1;
     log.entries.clear();
     closeWindow();
@@ -759,7 +759,7 @@ class ShutDown : public SettingsWindowTest, public ::testing::WithParamInterface
 TEST_P(ShutDown, UnhookThenSaveOnce)
 {
     frmMain &w = open();
-    w.setChecked(MainWindowAccess::Mark::StayOnTop, true);
+    w.setChecked(MainMarks::Mark::StayOnTop, true);
     w.show();
     log.entries.clear();
     switch (GetParam()) {

@@ -98,21 +98,22 @@ TEST_F(WindowTest, ExitClosesTheWindow)
 
 TEST_F(WindowTest, AccessSetsMarksAndFollowsView)
 {
-    MainWindowAccess &access = *window;
+    MainMarks &marks = *window;
+    MainDocument &document = *window;
     type(QStringLiteral("doc"));
-    access.setChecked(MainWindowAccess::Mark::ViewWrapped, false);
+    marks.setChecked(MainMarks::Mark::ViewWrapped, false);
     EXPECT_EQ(window->activeTextBox(), window->txtContent);
-    EXPECT_EQ(access.documentText(), QStringLiteral("doc"));
+    EXPECT_EQ(document.documentText(), QStringLiteral("doc"));
 
-    access.setChecked(MainWindowAccess::Mark::ReflowText, false);
+    marks.setChecked(MainMarks::Mark::ReflowText, false);
     EXPECT_FALSE(window->mnuReflow->isChecked());
     EXPECT_TRUE(log.entries.isEmpty());
 
-    access.setChecked(MainWindowAccess::Mark::StayOnTop, true);
-    EXPECT_TRUE(access.isChecked(MainWindowAccess::Mark::StayOnTop));
+    marks.setChecked(MainMarks::Mark::StayOnTop, true);
+    EXPECT_TRUE(marks.isChecked(MainMarks::Mark::StayOnTop));
     EXPECT_EQ(log.entries, QStringList{QStringLiteral("topmost on")});
 
-    access.pushRevert(QStringLiteral("saved"));
+    document.pushRevert(QStringLiteral("saved"));
     expectRevertTo(QStringLiteral("saved"));
 }
 
