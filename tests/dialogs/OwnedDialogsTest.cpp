@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, EveryDialog, testing::ValuesIn(kKinds),
                              return std::string(info.param.name);
                          });
 
-TEST_F(DialogTest, LinksAreBlueOnALightSkinAndWithout)
+TEST_F(FakeDialogTest, LinksAreBlueOnALightSkinAndWithout)
 {
     useSkin(installSkin(QStringLiteral("winaqua.skn")));
     frmOptions *dialog = openOptions();
