@@ -120,7 +120,15 @@ class frmMain : public QMainWindow,
     QString hotkeyUnavailableReason() const override;
     HotkeyResult setHotkey(const QKeySequence &key) override;
 
-    // The controls, by the names the program and its tests use.
+  protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+  private:
+    // The controls, by the names the program uses; each has its name as its
+    // objectName(), by which tests find it.
     DocumentEdit *txtContent = nullptr;
     DocumentEdit *txtWrapped = nullptr;
     QGroupBox *Frame1 = nullptr;
@@ -172,13 +180,6 @@ class frmMain : public QMainWindow,
     QAction *mnuDiv4 = nullptr;
     QAction *mnuAbout = nullptr;
 
-  protected:
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-  private:
     void createControls();
     void createMenus();
 

@@ -93,10 +93,16 @@ class DialogTest : public DialogSteps<WindowTest>
         activate(dialog);
         return dialog;
     }
-    frmFixCase *openCase() { return open(window->mnuFixCharCase, &MainDialogs::fixCase); }
-    frmParagraph *openParagraph() { return open(window->mnuParagraph, &MainDialogs::paragraph); }
-    frmOptions *openOptions() { return open(window->mnuFont, &MainDialogs::options); }
-    frmAbout *openAbout() { return open(window->mnuAbout, &MainDialogs::about); }
+    frmFixCase *openCase()
+    {
+        return open(control<QAction>("mnuFixCharCase"), &MainDialogs::fixCase);
+    }
+    frmParagraph *openParagraph()
+    {
+        return open(control<QAction>("mnuParagraph"), &MainDialogs::paragraph);
+    }
+    frmOptions *openOptions() { return open(control<QAction>("mnuFont"), &MainDialogs::options); }
+    frmAbout *openAbout() { return open(control<QAction>("mnuAbout"), &MainDialogs::about); }
 
     // Back to the main window, as a click into its text does.
     void focusMain()
@@ -113,7 +119,7 @@ class DialogTest : public DialogSteps<WindowTest>
         std::size_t count = 0;
         for (;;) {
             const std::size_t before = messages.shown.size();
-            window->mnuRevert->trigger();
+            control<QAction>("mnuRevert")->trigger();
             if (messages.shown.size() != before)
                 return count;
             ++count;

@@ -62,7 +62,8 @@ TEST_F(FixCaseWindowTest, ApplyTrimsSavesAndConvertsTheActiveBox)
         type(QStringLiteral("  Hello WORLD\r\nSecond Line  "));
         QTest::mouseClick(dialog->Command3, Qt::LeftButton);
         EXPECT_EQ(window->activeTextBox(),
-                  wrapped ? static_cast<QPlainTextEdit *>(window->txtWrapped) : window->txtContent);
+                  wrapped ? static_cast<QPlainTextEdit *>(control<DocumentEdit>("txtWrapped"))
+                          : control<DocumentEdit>("txtContent"));
         EXPECT_EQ(text(), QStringLiteral("hello world\r\nsecond line"));
         EXPECT_TRUE(dialog->isVisible()) << "Apply leaves the dialog open";
         EXPECT_EQ(dialog->Combo1->currentIndex(), 2);

@@ -114,16 +114,16 @@ TEST_F(OptionsWindowTest, AStandInForAMissingDesignFontIsShownAndASizeApplies)
 {
     if (fontFamilies().contains(QStringLiteral("Courier New"), Qt::CaseInsensitive))
         GTEST_SKIP() << "Courier New is installed here";
-    const QString standIn = QFontInfo(window->txtContent->font()).family();
-    ASSERT_EQ(window->txtContent->font().family(), QStringLiteral("Courier New"));
+    const QString standIn = QFontInfo(control<DocumentEdit>("txtContent")->font()).family();
+    ASSERT_EQ(control<DocumentEdit>("txtContent")->font().family(), QStringLiteral("Courier New"));
     frmOptions *dialog = openOptions();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->Combo1->currentText(), standIn);
     dialog->Combo2->setCurrentText(QStringLiteral("14"));
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
-    EXPECT_EQ(window->txtContent->font().family(), standIn);
-    EXPECT_DOUBLE_EQ(window->txtContent->font().pointSizeF(), 14);
-    EXPECT_DOUBLE_EQ(window->txtWrapped->font().pointSizeF(), 14);
+    EXPECT_EQ(control<DocumentEdit>("txtContent")->font().family(), standIn);
+    EXPECT_DOUBLE_EQ(control<DocumentEdit>("txtContent")->font().pointSizeF(), 14);
+    EXPECT_DOUBLE_EQ(control<DocumentEdit>("txtWrapped")->font().pointSizeF(), 14);
 }
 
 TEST_F(OptionsWindowTest, OkSetsTheFontOfBothBoxesWithTheListedSize)
@@ -133,8 +133,9 @@ TEST_F(OptionsWindowTest, OkSetsTheFontOfBothBoxesWithTheListedSize)
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->Combo1->currentText(), anInstalledFamily());
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
-    for (QPlainTextEdit *box : {static_cast<QPlainTextEdit *>(window->txtContent),
-                                static_cast<QPlainTextEdit *>(window->txtWrapped)}) {
+    for (QPlainTextEdit *box :
+         {static_cast<QPlainTextEdit *>(control<DocumentEdit>("txtContent")),
+          static_cast<QPlainTextEdit *>(control<DocumentEdit>("txtWrapped"))}) {
         EXPECT_EQ(box->font().family(), anInstalledFamily());
         EXPECT_DOUBLE_EQ(box->font().pointSizeF(), 8) << "11 is not offered; 8 was shown";
     }
@@ -158,8 +159,8 @@ TEST_F(OptionsWindowTest, OkSetsTheGlobalsAndTheCheckMarksOnly)
     EXPECT_EQ(gAutoLoad, 1);
     EXPECT_EQ(gAutoCopy, 1);
     EXPECT_EQ(gCaseSensitive, 1);
-    EXPECT_FALSE(window->mnuReflow->isChecked());
-    EXPECT_TRUE(window->mnuRemoveDoubleSpaces->isChecked());
+    EXPECT_FALSE(control<QAction>("mnuReflow")->isChecked());
+    EXPECT_TRUE(control<QAction>("mnuRemoveDoubleSpaces")->isChecked());
     EXPECT_EQ(text(), QStringLiteral("a  b")) << "no cleanse runs";
     settle();
     EXPECT_EQ(window->dialogs().options(), nullptr);
@@ -263,9 +264,9 @@ TEST_F(OptionsWindowTest, MailOptionsHaveTheSameAccessKeysInTheMenuAndOnThePage)
         return QKeySequence::mnemonic(text).toString(QKeySequence::PortableText);
     };
     const std::pair<QAction *, QCheckBox *> pairs[] = {
-        {window->mnuQuoteMarkersOnly, dialog->chkQuoteMarkersOnly},
-        {window->mnuKeepBlankLines, dialog->chkKeepBlankLines},
-        {window->mnuKeepShortLines, dialog->chkKeepShortLines},
+        {control<QAction>("mnuQuoteMarkersOnly"), dialog->chkQuoteMarkersOnly},
+        {control<QAction>("mnuKeepBlankLines"), dialog->chkKeepBlankLines},
+        {control<QAction>("mnuKeepShortLines"), dialog->chkKeepShortLines},
     };
     for (const auto &[item, box] : pairs) {
         SCOPED_TRACE(item->text().toStdString());
@@ -274,7 +275,7 @@ TEST_F(OptionsWindowTest, MailOptionsHaveTheSameAccessKeysInTheMenuAndOnThePage)
     }
 
     QStringList inMenu;
-    for (const QAction *item : window->mnuOptions->actions())
+    for (const QAction *item : control<QMenu>("mnuOptions")->actions())
         if (const QString key = accessKey(item->text()); !key.isEmpty())
             inMenu << key;
     EXPECT_EQ(inMenu.removeDuplicates(), 0) << inMenu.join(QLatin1Char(' ')).toStdString();
