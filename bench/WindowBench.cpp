@@ -12,6 +12,7 @@
 // thread that does all of it, page faults included. The busy pointer these commands show is
 // part of the command's time.
 #include "Clipboard.h"
+#include "Controls.h"
 #include "Desktop.h"
 #include "DocumentBox.h"
 #include "DocumentEdit.h"
@@ -133,8 +134,8 @@ struct World {
     // Empty boxes, empty history, the mail on the clipboard.
     void reset(const Texts &t)
     {
-        window->txtContent->setPlainText(QString());
-        window->txtWrapped->setPlainText(QString());
+        for (const char *name : {"txtContent", "txtWrapped"})
+            findControl<DocumentEdit>(*window, name)->setPlainText(QString());
         workspace.ResetRevertHistory();
         QGuiApplication::clipboard()->setText(t.clipboard);
         QApplication::processEvents();

@@ -29,11 +29,11 @@
 namespace
 {
 
-void reportProgramFiles(const frmMain &window, const QString &programFolder)
+void reportProgramFiles(frmMain &window, const QString &programFolder)
 {
     const QString &help = window.helpFile();
     std::cout << "program folder: " << programFolder.toStdString() << "\nskin: "
-              << (window.isSkinned() ? window.Skin1->skinName().toStdString() : "none")
+              << (window.isSkinned() ? window.mainSkin().skinName().toStdString() : "none")
               << "\nhelp: " << help.toStdString() << (QFileInfo::exists(help) ? "" : " (missing)")
               << std::endl;
 }

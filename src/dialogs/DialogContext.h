@@ -1,16 +1,26 @@
-// What every dialog is given: the main window it belongs to (through what
-// dialogs may reach of it), the desktop services, the program's folder and the
-// workspace beneath the window.
+// What every dialog is given: the main window it belongs to and what dialogs
+// may reach of it, one part per concern, the desktop services, the program's
+// folder and the workspace beneath the window.
 #pragma once
 
-#include "MainWindowAccess.h"
+#include "MainAppearance.h"
+#include "MainDocument.h"
+#include "MainHotkey.h"
+#include "MainMarks.h"
 #include "Services.h"
 #include "Workspace.h"
 
 #include <QString>
 
+class QWidget;
+
 struct DialogContext {
-    MainWindowAccess &main;
+    // The window that owns the dialogs and that Stay On Top applies to.
+    QWidget *mainWindow;
+    MainDocument &document;
+    MainMarks &marks;
+    MainAppearance &appearance;
+    MainHotkey &hotkey;
     Services services;
     QString programFolder; // holds skins/
     Workspace &workspace;

@@ -1,8 +1,7 @@
 #include "MainDialogs.h"
 
 MainDialogs::MainDialogs(const DialogContext &context, QObject *parent)
-    : QObject(parent), m_context(context),
-      m_api(context.services.desktop, context.main.mainWindow())
+    : QObject(parent), m_context(context), m_api(context.services.desktop, context.mainWindow)
 {
 }
 
@@ -40,8 +39,8 @@ frmAbout *MainDialogs::showAbout()
 
 void MainDialogs::releaseStayOnTop()
 {
-    if (m_context.main.isChecked(MainWindowAccess::Mark::StayOnTop))
-        m_api.SetTopMost(m_context.main.mainWindow(), false);
+    if (m_context.marks.isChecked(MainMarks::Mark::StayOnTop))
+        m_api.SetTopMost(m_context.mainWindow, false);
 }
 
 void MainDialogs::closeAll()

@@ -20,10 +20,9 @@ OwnedDialog::OwnedDialog(const DialogContext &context, const char *name, const Q
     // A fixed size: the window manager is asked for a title and a close button
     // only (Qt adds the system menu to a close button), no minimise or maximise
     // button to crowd the caption.
-    : QDialog(context.main.mainWindow(), Qt::Dialog | Qt::CustomizeWindowHint |
-                                             Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                             Qt::WindowCloseButtonHint),
-      m_context(context), m_api(context.services.desktop, context.main.mainWindow())
+    : QDialog(context.mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_context(context), m_api(context.services.desktop, context.mainWindow)
 {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(caption);
@@ -104,8 +103,8 @@ void OwnedDialog::applyOwnSkin()
 
 void OwnedDialog::restoreStayOnTop()
 {
-    if (main().isChecked(MainWindowAccess::Mark::StayOnTop))
-        m_api.SetTopMost(main().mainWindow(), true);
+    if (marks().isChecked(MainMarks::Mark::StayOnTop))
+        m_api.SetTopMost(mainWindow(), true);
 }
 
 void OwnedDialog::keyPressEvent(QKeyEvent *event)

@@ -73,7 +73,12 @@ class OwnedDialog : public QDialog
     // its close box, or the main window closing).
     virtual void closing() {}
 
-    MainWindowAccess &main() { return m_context.main; }
+    // The main window, by concern.
+    QWidget *mainWindow() const { return m_context.mainWindow; }
+    MainDocument &document() { return m_context.document; }
+    MainMarks &marks() { return m_context.marks; }
+    MainAppearance &appearance() { return m_context.appearance; }
+    MainHotkey &hotkeys() { return m_context.hotkey; }
     const Services &services() const { return m_context.services; }
     const QString &programFolder() const { return m_context.programFolder; }
     Workspace &workspace() { return m_context.workspace; }

@@ -67,7 +67,7 @@ frmFixCase::frmFixCase(const DialogContext &context)
     // the sample, and "Proper" chosen, which shows the sample in that form.
     applyOwnSkin();
     QFont quoteFont = designFont(QStringLiteral("Courier New"), 8.25, QFont::TypeWriter);
-    quoteFont.setFamily(main().documentFont().family());
+    quoteFont.setFamily(appearance().documentFont().family());
     txtQuote->setFont(quoteFont);
     txtQuote->setPlainText(forDisplay(sampleText()));
     Combo1->setCurrentIndex(-1);
@@ -89,7 +89,7 @@ void frmFixCase::apply()
     // as empty, and the workspace skips its own steps that fail.
     const WaitCursor wait;
     QString text;
-    skipOnFailure([&] { text = main().documentText(); });
+    skipOnFailure([&] { text = document().documentText(); });
     text = workspace().convertCase(std::move(text), static_cast<CaseMode>(Combo1->currentIndex()));
-    skipOnFailure([&] { main().setDocumentText(text); });
+    skipOnFailure([&] { document().setDocumentText(text); });
 }

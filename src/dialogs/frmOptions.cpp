@@ -241,7 +241,7 @@ void frmOptions::readSkin()
 void frmOptions::readFont()
 {
     skipOnFailure([&] { LoadFontList(Combo1); });
-    const QFont font = main().documentFont();
+    const QFont font = appearance().documentFont();
     skipOnFailure([&] {
         // Names compare without regard to case; no match leaves no name chosen.
         int found = Combo1->findText(font.family(), Qt::MatchFixedString);
@@ -268,14 +268,15 @@ void frmOptions::readOptions()
     Check2->setChecked(workspace().gAutoLoad != 0);
     Check3->setChecked(workspace().gAutoCopy != 0);
     Check5->setChecked(workspace().gCaseSensitive != 0);
-    chkReflow->setChecked(main().isChecked(MainWindowAccess::Mark::ReflowText));
-    chkDouble->setChecked(main().isChecked(MainWindowAccess::Mark::RemoveDoubleSpaces));
-    chkQuoteMarkersOnly->setChecked(main().isChecked(MainWindowAccess::Mark::QuoteMarkersOnly));
-    chkKeepBlankLines->setChecked(main().isChecked(MainWindowAccess::Mark::KeepBlankLines));
-    chkKeepShortLines->setChecked(main().isChecked(MainWindowAccess::Mark::KeepShortLines));
+    chkReflow->setChecked(marks().isChecked(MainMarks::Mark::ReflowText));
+    chkDouble->setChecked(marks().isChecked(MainMarks::Mark::RemoveDoubleSpaces));
+    chkQuoteMarkersOnly->setChecked(marks().isChecked(MainMarks::Mark::QuoteMarkersOnly));
+    chkKeepBlankLines->setChecked(marks().isChecked(MainMarks::Mark::KeepBlankLines));
+    chkKeepShortLines->setChecked(marks().isChecked(MainMarks::Mark::KeepShortLines));
     useSkinsClicked();
-    fldHotkey->setKey(main().hotkey(), hotkeyMessage(main().hotkey(), main().hotkeyStatus()));
-    if (const QString reason = main().hotkeyUnavailableReason(); !reason.isEmpty())
+    fldHotkey->setKey(hotkeys().hotkey(),
+                      hotkeyMessage(hotkeys().hotkey(), hotkeys().hotkeyStatus()));
+    if (const QString reason = hotkeys().hotkeyUnavailableReason(); !reason.isEmpty())
         fldHotkey->setUnavailable(reason);
 }
 
@@ -289,18 +290,18 @@ void frmOptions::useSkinsClicked()
 
 void frmOptions::applyToMainWindow(const QString &path)
 {
-    main().UnhookWindow();
+    appearance().UnhookWindow();
     // The hook goes back whatever happens: without it the window would lose
     // its smallest size and its notification-area icon.
     try {
-        main().mainSkin().LoadSkin(path);
-        main().mainSkin().ApplySkin(main().mainWindow());
-        main().showSkinLabels(true);
+        appearance().mainSkin().LoadSkin(path);
+        appearance().mainSkin().ApplySkin(mainWindow());
+        appearance().showSkinLabels(true);
     } catch (...) {
-        main().HookWindow();
+        appearance().HookWindow();
         throw;
     }
-    main().HookWindow();
+    appearance().HookWindow();
 }
 
 void frmOptions::changeSkin()
@@ -351,9 +352,9 @@ void frmOptions::ok()
         fldHotkey->keyEdit->setFocus();
         return;
     }
-    if (fldHotkey->available() && fldHotkey->key() != main().hotkey()) {
+    if (fldHotkey->available() && fldHotkey->key() != hotkeys().hotkey()) {
         const QKeySequence key = fldHotkey->key();
-        if (const HotkeyResult result = main().setHotkey(key); !result.ok()) {
+        if (const HotkeyResult result = hotkeys().setHotkey(key); !result.ok()) {
             fldHotkey->setStatus(hotkeyMessage(key, result));
             SSActiveTabs1->setCurrentWidget(mailPage);
             return;
@@ -363,10 +364,10 @@ void frmOptions::ok()
     // Each step that fails is skipped.
     if (!Combo1->currentText().isEmpty()) {
         skipOnFailure([&] {
-            QFont font = main().documentFont();
+            QFont font = appearance().documentFont();
             font.setFamily(Combo1->currentText());
             font.setPointSize(Combo2->currentText().toInt());
-            main().setDocumentFont(font);
+            appearance().setDocumentFont(font);
         });
     }
 
@@ -390,11 +391,11 @@ void frmOptions::ok()
     workspace().gCaseSensitive = Check5->isChecked() ? 1 : 0;
 
     // The check marks only; the menu items' own handling does not run.
-    main().setChecked(MainWindowAccess::Mark::ReflowText, chkReflow->isChecked());
-    main().setChecked(MainWindowAccess::Mark::RemoveDoubleSpaces, chkDouble->isChecked());
-    main().setChecked(MainWindowAccess::Mark::QuoteMarkersOnly, chkQuoteMarkersOnly->isChecked());
-    main().setChecked(MainWindowAccess::Mark::KeepBlankLines, chkKeepBlankLines->isChecked());
-    main().setChecked(MainWindowAccess::Mark::KeepShortLines, chkKeepShortLines->isChecked());
+    marks().setChecked(MainMarks::Mark::ReflowText, chkReflow->isChecked());
+    marks().setChecked(MainMarks::Mark::RemoveDoubleSpaces, chkDouble->isChecked());
+    marks().setChecked(MainMarks::Mark::QuoteMarkersOnly, chkQuoteMarkersOnly->isChecked());
+    marks().setChecked(MainMarks::Mark::KeepBlankLines, chkKeepBlankLines->isChecked());
+    marks().setChecked(MainMarks::Mark::KeepShortLines, chkKeepShortLines->isChecked());
 
     close();
 }

@@ -55,8 +55,9 @@ frmParagraph::frmParagraph(const DialogContext &context)
     makeRoomAfter(SkinLabel1, {Combo1, SkinLabel2});
     setEscapeButton(Command2);
 
-    connect(Command5, &QPushButton::clicked, this,
-            [this] { main().formatParagraphs(Combo2->currentIndex(), Combo1->currentIndex()); });
+    connect(Command5, &QPushButton::clicked, this, [this] {
+        document().formatParagraphs(Combo2->currentIndex(), Combo1->currentIndex());
+    });
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
 
     // Opening: the skin, then the two choices kept from the last use. A value

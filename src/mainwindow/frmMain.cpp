@@ -80,8 +80,9 @@ frmMain::frmMain(const Services &services, Workspace &workspace, QString program
     m_workspace.ResetRevertHistory();
 
     createControls();
-    m_dialogs =
-        new MainDialogs(DialogContext{*this, m_services, m_programFolder, m_workspace}, this);
+    m_dialogs = new MainDialogs(DialogContext{this, *this, *this, *this, *this, m_services,
+                                              m_programFolder, m_workspace},
+                                this);
     createMenus();
     // The designed client area, below the menu bar.
     resize(static_cast<int>(std::lround(DesignedClientWidth / twipsPerPixelX())),
@@ -370,11 +371,6 @@ QString frmMain::documentText() const
 void frmMain::setDocumentText(const QString &text)
 {
     DocumentBox::setText(activeTextBox(), text);
-}
-
-void frmMain::pushRevert(const QString &text)
-{
-    m_workspace.PushRevert(text);
 }
 
 bool frmMain::isChecked(Mark mark) const

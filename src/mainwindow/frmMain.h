@@ -4,8 +4,11 @@
 
 #include "APIStuff.h"
 #include "Engine.h"
+#include "MainAppearance.h"
+#include "MainDocument.h"
+#include "MainHotkey.h"
 #include "MainLayout.h"
-#include "MainWindowAccess.h"
+#include "MainMarks.h"
 #include "Services.h"
 #include "Workspace.h"
 #include "modMain.h"
@@ -40,7 +43,11 @@ class SkinLabel;
 class TrayIcon;
 class WindowHook;
 
-class frmMain : public QMainWindow, public MainWindowAccess
+class frmMain : public QMainWindow,
+                public MainDocument,
+                public MainMarks,
+                public MainAppearance,
+                public MainHotkey
 {
     Q_OBJECT
   public:
@@ -96,11 +103,9 @@ class frmMain : public QMainWindow, public MainWindowAccess
     void openDocument();
     void saveDocumentAs();
 
-    // MainWindowAccess
-    QWidget *mainWindow() override { return this; }
+    // What the dialogs reach of the window.
     QString documentText() const override;
     void setDocumentText(const QString &text) override;
-    void pushRevert(const QString &text) override;
     bool isChecked(Mark mark) const override;
     void setChecked(Mark mark, bool checked) override;
     QFont documentFont() const override;
@@ -113,7 +118,15 @@ class frmMain : public QMainWindow, public MainWindowAccess
     QString hotkeyUnavailableReason() const override;
     HotkeyResult setHotkey(const QKeySequence &key) override;
 
-    // The controls, by the names the program and its tests use.
+  protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+  private:
+    // The controls, by the names the program uses; each has its name as its
+    // objectName(), by which tests find it.
     DocumentEdit *txtContent = nullptr;
     DocumentEdit *txtWrapped = nullptr;
     QGroupBox *Frame1 = nullptr;
@@ -165,13 +178,6 @@ class frmMain : public QMainWindow, public MainWindowAccess
     QAction *mnuDiv4 = nullptr;
     QAction *mnuAbout = nullptr;
 
-  protected:
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-  private:
     void createControls();
     void createMenus();
 

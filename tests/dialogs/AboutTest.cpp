@@ -19,7 +19,7 @@ TEST(VersionText, BuildPartOnlyAfterRevisionZero)
     EXPECT_EQ(VersionText(2, 10, 0), QStringLiteral("version 2.10")) << "the minor is not padded";
 }
 
-using AboutTest = DialogTest;
+using AboutTest = FakeDialogTest;
 
 TEST_F(AboutTest, ShowsTheProgramsVersionOverItsPicture)
 {

@@ -1,7 +1,10 @@
-// The main window with fake services, and its dialogs opened the way a person
-// opens them: from the menus.
+// The dialogs opened the way a person opens them, over either main window:
+// DialogTest, the real main window with fake services, its dialogs opened
+// from the menus; FakeDialogTest, the stand-in of FakeMainWindow.h, for what
+// a dialog does by itself.
 #pragma once
 
+#include "FakeMainWindow.h"
 #include "MainDialogs.h"
 #include "Settings.h"
 #include "WindowFixture.h"
@@ -13,24 +16,18 @@
 #include <QFile>
 #include <QPushButton>
 
-class DialogTest : public WindowTest
+// What every dialog test does, whichever main window Base gives (with its
+// folder and its settings store).
+template <class Base> class DialogSteps : public Base
 {
   protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
+        Base::SetUp();
         // Start from the shipped skins being off, so that a test opts in.
-        Settings(settings.store()).write(Catalogue::DisableSkin, 1);
+        Settings(this->settings.store()).write(Catalogue::DisableSkin, 1);
     }
 
-    // Triggers the menu item and gives the dialog it shows, active.
-    template <class Dialog> Dialog *open(QAction *item, Dialog *(MainDialogs::*open)() const)
-    {
-        item->trigger();
-        Dialog *dialog = (window->dialogs().*open)();
-        activate(dialog);
-        return dialog;
-    }
     // Makes a shown dialog the active window, as a person's click does.
     static void activate(QWidget *dialog)
     {
@@ -41,19 +38,6 @@ class DialogTest : public WindowTest
         // The widgets learn of it from the events that follow.
         QCoreApplication::processEvents();
         EXPECT_TRUE(dialog->isActiveWindow());
-    }
-    frmFixCase *openCase() { return open(window->mnuFixCharCase, &MainDialogs::fixCase); }
-    frmParagraph *openParagraph() { return open(window->mnuParagraph, &MainDialogs::paragraph); }
-    frmOptions *openOptions() { return open(window->mnuFont, &MainDialogs::options); }
-    frmAbout *openAbout() { return open(window->mnuAbout, &MainDialogs::about); }
-
-    // Back to the main window, as a click into its text does.
-    void focusMain()
-    {
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        QCoreApplication::processEvents();
-        window->activeTextBox()->setFocus();
     }
 
     // Lets a closed dialog go, as the event loop would.
@@ -69,15 +53,15 @@ class DialogTest : public WindowTest
     // The shipped skins in the program's folder, as an installed program has them.
     QString installSkin(const QString &name)
     {
-        QDir(folder.path()).mkpath(QStringLiteral("skins"));
-        const QString target = folder.filePath(QStringLiteral("skins/") + name);
+        QDir(this->folder.path()).mkpath(QStringLiteral("skins"));
+        const QString target = this->folder.filePath(QStringLiteral("skins/") + name);
         QFile::copy(QStringLiteral(TIDEWELL_SOURCE_DIR "/resources/skins/") + name, target);
         return target;
     }
     // Skins on, with this stored skin file (empty: none stored).
     void useSkin(const QString &file)
     {
-        Settings stored(settings.store());
+        Settings stored(this->settings.store());
         stored.write(Catalogue::DisableSkin, 0);
         stored.write(Catalogue::Skin, file);
     }
@@ -89,12 +73,44 @@ class DialogTest : public WindowTest
     };
     Stored stored(const char *name)
     {
-        cRegistry reg(settings.store());
+        cRegistry reg(this->settings.store());
         reg.setClassKey(cRegistry::HKeyCurrentUser);
         reg.setSectionKey(QStringLiteral("Software\\Morvane Software\\Tidewell"));
         reg.setValueKey(QString::fromLatin1(name));
         const Variant value = reg.Value();
         return {value.isEmpty() ? 0 : reg.ValueType(), value.toText()};
+    }
+};
+
+class DialogTest : public DialogSteps<WindowTest>
+{
+  protected:
+    // Triggers the menu item and gives the dialog it shows, active.
+    template <class Dialog> Dialog *open(QAction *item, Dialog *(MainDialogs::*open)() const)
+    {
+        item->trigger();
+        Dialog *dialog = (window->dialogs().*open)();
+        activate(dialog);
+        return dialog;
+    }
+    frmFixCase *openCase()
+    {
+        return open(control<QAction>("mnuFixCharCase"), &MainDialogs::fixCase);
+    }
+    frmParagraph *openParagraph()
+    {
+        return open(control<QAction>("mnuParagraph"), &MainDialogs::paragraph);
+    }
+    frmOptions *openOptions() { return open(control<QAction>("mnuFont"), &MainDialogs::options); }
+    frmAbout *openAbout() { return open(control<QAction>("mnuAbout"), &MainDialogs::about); }
+
+    // Back to the main window, as a click into its text does.
+    void focusMain()
+    {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QCoreApplication::processEvents();
+        window->activeTextBox()->setFocus();
     }
 
     // How many revert entries F9 steps through before "Nothing to revert to.".
@@ -103,10 +119,54 @@ class DialogTest : public WindowTest
         std::size_t count = 0;
         for (;;) {
             const std::size_t before = messages.shown.size();
-            window->mnuRevert->trigger();
+            control<QAction>("mnuRevert")->trigger();
             if (messages.shown.size() != before)
                 return count;
             ++count;
         }
     }
+};
+
+// The stand-in main window, shown and active, with fake services and the
+// dialogs' keeper over it.
+class FakeWindowTest : public ::testing::Test, protected FakeServices
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        dialogs = std::make_unique<MainDialogs>(main.context(services(), folder.path()));
+        main.owner.show();
+        main.owner.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main.owner));
+        log.entries.clear();
+    }
+
+    void TearDown() override
+    {
+        // As the real window closes: each open dialog runs its closing steps.
+        dialogs->closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dialogs.reset();
+    }
+
+    QTemporaryDir folder;
+    FakeMainWindow main{log};
+    std::unique_ptr<MainDialogs> dialogs;
+};
+
+class FakeDialogTest : public DialogSteps<FakeWindowTest>
+{
+  protected:
+    // Asks the keeper for the dialog, as the menu item does, and gives it active.
+    template <class Dialog> Dialog *open(Dialog *(MainDialogs::*show)())
+    {
+        Dialog *dialog = ((*dialogs).*show)();
+        activate(dialog);
+        return dialog;
+    }
+    frmFixCase *openCase() { return open(&MainDialogs::showFixCase); }
+    frmParagraph *openParagraph() { return open(&MainDialogs::showParagraph); }
+    frmOptions *openOptions() { return open(&MainDialogs::showOptions); }
+    frmAbout *openAbout() { return open(&MainDialogs::showAbout); }
 };

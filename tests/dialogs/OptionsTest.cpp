@@ -20,7 +20,20 @@
 namespace
 {
 
-class OptionsTest : public DialogTest
+// Setup Options over the stand-in main window.
+class OptionsTest : public FakeDialogTest
+{
+  protected:
+    void setDocumentFont(const QString &family, double points)
+    {
+        main.font.setFamily(family);
+        main.font.setPointSizeF(points);
+    }
+    static QString anInstalledFamily() { return fontFamilies().value(0); }
+};
+
+// Setup Options opened from the real main window, which OK changes.
+class OptionsWindowTest : public DialogTest
 {
   protected:
     void setDocumentFont(const QString &family, double points)
@@ -35,12 +48,12 @@ class OptionsTest : public DialogTest
 
 TEST_F(OptionsTest, OpensWithTheProgramsOptions)
 {
-    workspace.gAutoStart = 1;
-    workspace.gAutoLoad = 0;
-    workspace.gAutoCopy = 1;
-    workspace.gCaseSensitive = 1;
-    window->setChecked(MainWindowAccess::Mark::ReflowText, false);
-    window->setChecked(MainWindowAccess::Mark::RemoveDoubleSpaces, true);
+    main.workspace.gAutoStart = 1;
+    main.workspace.gAutoLoad = 0;
+    main.workspace.gAutoCopy = 1;
+    main.workspace.gCaseSensitive = 1;
+    main.setChecked(MainMarks::Mark::ReflowText, false);
+    main.setChecked(MainMarks::Mark::RemoveDoubleSpaces, true);
     ASSERT_FALSE(anInstalledFamily().isEmpty());
     setDocumentFont(anInstalledFamily().toUpper(), 9.75);
 
@@ -90,46 +103,47 @@ TEST_F(OptionsTest, AFontNotInTheListIsLeftAlone)
     EXPECT_EQ(dialog->Combo2->currentText(), QStringLiteral("8"));
 
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
-    EXPECT_EQ(window->txtContent->font().family(), QStringLiteral("No Such Family 4711"));
-    EXPECT_DOUBLE_EQ(window->txtContent->font().pointSizeF(), 11);
+    EXPECT_EQ(main.font.family(), QStringLiteral("No Such Family 4711"));
+    EXPECT_DOUBLE_EQ(main.font.pointSizeF(), 11);
 }
 
 // The first run's "Courier New" where it is not installed: the font standing
 // in for it shows and is chosen, so that a size chosen applies.
-TEST_F(OptionsTest, AStandInForAMissingDesignFontIsShownAndASizeApplies)
+TEST_F(OptionsWindowTest, AStandInForAMissingDesignFontIsShownAndASizeApplies)
 {
     if (fontFamilies().contains(QStringLiteral("Courier New"), Qt::CaseInsensitive))
         GTEST_SKIP() << "Courier New is installed here";
-    const QString standIn = QFontInfo(window->txtContent->font()).family();
-    ASSERT_EQ(window->txtContent->font().family(), QStringLiteral("Courier New"));
+    const QString standIn = QFontInfo(control<DocumentEdit>("txtContent")->font()).family();
+    ASSERT_EQ(control<DocumentEdit>("txtContent")->font().family(), QStringLiteral("Courier New"));
     frmOptions *dialog = openOptions();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->Combo1->currentText(), standIn);
     dialog->Combo2->setCurrentText(QStringLiteral("14"));
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
-    EXPECT_EQ(window->txtContent->font().family(), standIn);
-    EXPECT_DOUBLE_EQ(window->txtContent->font().pointSizeF(), 14);
-    EXPECT_DOUBLE_EQ(window->txtWrapped->font().pointSizeF(), 14);
+    EXPECT_EQ(control<DocumentEdit>("txtContent")->font().family(), standIn);
+    EXPECT_DOUBLE_EQ(control<DocumentEdit>("txtContent")->font().pointSizeF(), 14);
+    EXPECT_DOUBLE_EQ(control<DocumentEdit>("txtWrapped")->font().pointSizeF(), 14);
 }
 
-TEST_F(OptionsTest, OkSetsTheFontOfBothBoxesWithTheListedSize)
+TEST_F(OptionsWindowTest, OkSetsTheFontOfBothBoxesWithTheListedSize)
 {
     setDocumentFont(anInstalledFamily(), 11);
     frmOptions *dialog = openOptions();
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->Combo1->currentText(), anInstalledFamily());
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
-    for (QPlainTextEdit *box : {static_cast<QPlainTextEdit *>(window->txtContent),
-                                static_cast<QPlainTextEdit *>(window->txtWrapped)}) {
+    for (QPlainTextEdit *box :
+         {static_cast<QPlainTextEdit *>(control<DocumentEdit>("txtContent")),
+          static_cast<QPlainTextEdit *>(control<DocumentEdit>("txtWrapped"))}) {
         EXPECT_EQ(box->font().family(), anInstalledFamily());
         EXPECT_DOUBLE_EQ(box->font().pointSizeF(), 8) << "11 is not offered; 8 was shown";
     }
 }
 
-TEST_F(OptionsTest, OkSetsTheGlobalsAndTheCheckMarksOnly)
+TEST_F(OptionsWindowTest, OkSetsTheGlobalsAndTheCheckMarksOnly)
 {
-    window->setChecked(MainWindowAccess::Mark::ReflowText, true);
-    window->setChecked(MainWindowAccess::Mark::RemoveDoubleSpaces, true);
+    window->setChecked(MainMarks::Mark::ReflowText, true);
+    window->setChecked(MainMarks::Mark::RemoveDoubleSpaces, true);
     frmOptions *dialog = openOptions();
     ASSERT_NE(dialog, nullptr);
     dialog->Check1->setChecked(true);
@@ -144,8 +158,8 @@ TEST_F(OptionsTest, OkSetsTheGlobalsAndTheCheckMarksOnly)
     EXPECT_EQ(workspace.gAutoLoad, 1);
     EXPECT_EQ(workspace.gAutoCopy, 1);
     EXPECT_EQ(workspace.gCaseSensitive, 1);
-    EXPECT_FALSE(window->mnuReflow->isChecked());
-    EXPECT_TRUE(window->mnuRemoveDoubleSpaces->isChecked());
+    EXPECT_FALSE(control<QAction>("mnuReflow")->isChecked());
+    EXPECT_TRUE(control<QAction>("mnuRemoveDoubleSpaces")->isChecked());
     EXPECT_EQ(text(), QStringLiteral("a  b")) << "no cleanse runs";
     settle();
     EXPECT_EQ(window->dialogs().options(), nullptr);
@@ -157,10 +171,10 @@ TEST_F(OptionsTest, OkSetsTheGlobalsAndTheCheckMarksOnly)
 // back, each on its own; Cancel keeps them.
 TEST_F(OptionsTest, MailPageShowsAndSetsTheMailMarks)
 {
-    using Mark = MainWindowAccess::Mark;
-    window->setChecked(Mark::QuoteMarkersOnly, true);
-    window->setChecked(Mark::KeepBlankLines, false);
-    window->setChecked(Mark::KeepShortLines, true);
+    using Mark = MainMarks::Mark;
+    main.setChecked(Mark::QuoteMarkersOnly, true);
+    main.setChecked(Mark::KeepBlankLines, false);
+    main.setChecked(Mark::KeepShortLines, true);
     frmOptions *dialog = openOptions();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->chkQuoteMarkersOnly->parentWidget(), dialog->mailPage);
@@ -172,19 +186,20 @@ TEST_F(OptionsTest, MailPageShowsAndSetsTheMailMarks)
     dialog->chkKeepBlankLines->setChecked(true);
     QTest::mouseClick(dialog->Command2, Qt::LeftButton);
     settle();
-    EXPECT_TRUE(window->mnuQuoteMarkersOnly->isChecked()) << "Cancel keeps the marks";
-    EXPECT_FALSE(window->mnuKeepBlankLines->isChecked());
+    EXPECT_TRUE(main.isChecked(Mark::QuoteMarkersOnly)) << "Cancel keeps the marks";
+    EXPECT_FALSE(main.isChecked(Mark::KeepBlankLines));
 
     dialog = openOptions();
     ASSERT_NE(dialog, nullptr);
     dialog->chkQuoteMarkersOnly->setChecked(false);
     dialog->chkKeepBlankLines->setChecked(true);
-    type(QStringLiteral("a\r\n> b"));
+    main.document = QStringLiteral("a\r\n> b");
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
-    EXPECT_FALSE(window->mnuQuoteMarkersOnly->isChecked());
-    EXPECT_TRUE(window->mnuKeepBlankLines->isChecked());
-    EXPECT_TRUE(window->mnuKeepShortLines->isChecked());
-    EXPECT_EQ(text(), QStringLiteral("a\r\n> b")) << "no cleanse runs";
+    EXPECT_FALSE(main.isChecked(Mark::QuoteMarkersOnly));
+    EXPECT_TRUE(main.isChecked(Mark::KeepBlankLines));
+    EXPECT_TRUE(main.isChecked(Mark::KeepShortLines));
+    EXPECT_EQ(main.document, QStringLiteral("a\r\n> b")) << "no cleanse runs";
+    EXPECT_TRUE(main.reverts().empty());
 }
 
 TEST_F(OptionsTest, EscIsCancelAndKeepsEverything)
@@ -192,16 +207,16 @@ TEST_F(OptionsTest, EscIsCancelAndKeepsEverything)
     frmOptions *dialog = openOptions();
     ASSERT_NE(dialog, nullptr);
     dialog->Check3->setChecked(true);
-    dialog->chkDouble->setChecked(!window->mnuRemoveDoubleSpaces->isChecked());
-    const bool marked = window->mnuRemoveDoubleSpaces->isChecked();
+    dialog->chkDouble->setChecked(!main.isChecked(MainMarks::Mark::RemoveDoubleSpaces));
+    const bool marked = main.isChecked(MainMarks::Mark::RemoveDoubleSpaces);
     dialog->Command1->setFocus();
     pressIn(dialog, Qt::Key_Return);
     EXPECT_TRUE(dialog->isVisible()) << "Enter does not press OK";
     pressIn(dialog, Qt::Key_Escape);
     settle();
-    EXPECT_EQ(window->dialogs().options(), nullptr);
-    EXPECT_EQ(workspace.gAutoCopy, 0);
-    EXPECT_EQ(window->mnuRemoveDoubleSpaces->isChecked(), marked);
+    EXPECT_EQ(dialogs->options(), nullptr);
+    EXPECT_EQ(main.workspace.gAutoCopy, 0);
+    EXPECT_EQ(main.isChecked(MainMarks::Mark::RemoveDoubleSpaces), marked);
     EXPECT_EQ(stored("DisableSkin").text, QStringLiteral("1")) << "as it was";
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -240,7 +255,7 @@ TEST_F(OptionsTest, PageKeysSwitchPagesFromAnywhereInTheDialog)
 // The three mail options have the same access key in the Options menu and on
 // the Mail page; no two controls a page shows share one, nor two items of the
 // Options menu; the page's controls do not overlap and stay on the page.
-TEST_F(OptionsTest, MailOptionsHaveTheSameAccessKeysInTheMenuAndOnThePage)
+TEST_F(OptionsWindowTest, MailOptionsHaveTheSameAccessKeysInTheMenuAndOnThePage)
 {
     frmOptions *dialog = openOptions();
     ASSERT_NE(dialog, nullptr);
@@ -248,9 +263,9 @@ TEST_F(OptionsTest, MailOptionsHaveTheSameAccessKeysInTheMenuAndOnThePage)
         return QKeySequence::mnemonic(text).toString(QKeySequence::PortableText);
     };
     const std::pair<QAction *, QCheckBox *> pairs[] = {
-        {window->mnuQuoteMarkersOnly, dialog->chkQuoteMarkersOnly},
-        {window->mnuKeepBlankLines, dialog->chkKeepBlankLines},
-        {window->mnuKeepShortLines, dialog->chkKeepShortLines},
+        {control<QAction>("mnuQuoteMarkersOnly"), dialog->chkQuoteMarkersOnly},
+        {control<QAction>("mnuKeepBlankLines"), dialog->chkKeepBlankLines},
+        {control<QAction>("mnuKeepShortLines"), dialog->chkKeepShortLines},
     };
     for (const auto &[item, box] : pairs) {
         SCOPED_TRACE(item->text().toStdString());
@@ -259,7 +274,7 @@ TEST_F(OptionsTest, MailOptionsHaveTheSameAccessKeysInTheMenuAndOnThePage)
     }
 
     QStringList inMenu;
-    for (const QAction *item : window->mnuOptions->actions())
+    for (const QAction *item : control<QMenu>("mnuOptions")->actions())
         if (const QString key = accessKey(item->text()); !key.isEmpty())
             inMenu << key;
     EXPECT_EQ(inMenu.removeDuplicates(), 0) << inMenu.join(QLatin1Char(' ')).toStdString();
@@ -315,8 +330,8 @@ TEST_F(OptionsTest, NoSkinAnywhereStoresAnEmptySkin)
     EXPECT_EQ(stored("Skin").text, QString());
     EXPECT_EQ(stored("DisableSkin").text, QStringLiteral("0"));
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_TRUE(window->isHooked()) << log.entries.join(u'|').toStdString();
-    EXPECT_FALSE(window->isSkinned());
+    EXPECT_TRUE(main.hooked) << log.entries.join(u'|').toStdString();
+    EXPECT_FALSE(main.skinLabels);
 }
 
 TEST_F(OptionsTest, ALongSkinPathIsShortenedWithTheWholePathInItsToolTip)
@@ -409,15 +424,15 @@ TEST_F(OptionsTest, ChangeShowsTheSkinAtOnceAndCancelKeepsTheStoredOne)
     const QColor night(0x1f, 0x24, 0x30);
     EXPECT_EQ(dialog->skinFile(), midnight);
     EXPECT_EQ(dialog->palette().color(QPalette::Window), night);
-    EXPECT_EQ(window->palette().color(QPalette::Window), night);
-    EXPECT_TRUE(window->isSkinned());
+    EXPECT_EQ(main.owner.palette().color(QPalette::Window), night);
+    EXPECT_TRUE(main.skinLabels);
     EXPECT_EQ(log.entries, (QStringList{QStringLiteral("open box"), QStringLiteral("unhooked"),
                                         QStringLiteral("hooked")}));
     EXPECT_TRUE(messages.shown.empty());
 
     QTest::mouseClick(dialog->Command2, Qt::LeftButton);
     EXPECT_EQ(stored("Skin").text, aqua) << "only OK stores it";
-    EXPECT_EQ(window->palette().color(QPalette::Window), night) << "kept for this run";
+    EXPECT_EQ(main.owner.palette().color(QPalette::Window), night) << "kept for this run";
 }
 
 TEST_F(OptionsTest, CancellingTheFileBoxChangesNothing)
@@ -457,7 +472,7 @@ TEST_F(OptionsTest, ASkinThatFailsIsReportedAndNotTaken)
     EXPECT_TRUE(messages.shown[0].text.endsWith(QStringLiteral(" - 380")));
     EXPECT_EQ(dialog->skinFile(), aqua);
     EXPECT_EQ(dialog->Label5->text(), shownBefore);
-    EXPECT_TRUE(window->isHooked());
+    EXPECT_TRUE(main.hooked);
 
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
     EXPECT_EQ(stored("Skin").text, aqua);

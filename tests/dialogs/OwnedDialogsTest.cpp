@@ -21,8 +21,9 @@ namespace
 
 struct Kind {
     const char *name;
-    QAction *frmMain::*item;
+    const char *item; // the menu item that opens it
     OwnedDialog *(*find)(MainDialogs &);
+    OwnedDialog *(*show)(MainDialogs &); // as the menu item asks for it
     double width; // the client area in twips
     double height;
     bool releasesStayOnTop;
@@ -33,13 +34,20 @@ template <class Dialog, Dialog *(MainDialogs::*Find)() const> OwnedDialog *finde
     return (d.*Find)();
 }
 
+template <class Dialog, Dialog *(MainDialogs::*Show)()> OwnedDialog *shower(MainDialogs &d)
+{
+    return (d.*Show)();
+}
+
 const Kind kKinds[] = {
-    {"case", &frmMain::mnuFixCharCase, finder<frmFixCase, &MainDialogs::fixCase>, 5040, 2910,
-     false},
-    {"paragraph", &frmMain::mnuParagraph, finder<frmParagraph, &MainDialogs::paragraph>, 4200, 1995,
-     false},
-    {"options", &frmMain::mnuFont, finder<frmOptions, &MainDialogs::options>, 4815, 2685, true},
-    {"about", &frmMain::mnuAbout, finder<frmAbout, &MainDialogs::about>, 5895, 5490, true},
+    {"case", "mnuFixCharCase", finder<frmFixCase, &MainDialogs::fixCase>,
+     shower<frmFixCase, &MainDialogs::showFixCase>, 5040, 2910, false},
+    {"paragraph", "mnuParagraph", finder<frmParagraph, &MainDialogs::paragraph>,
+     shower<frmParagraph, &MainDialogs::showParagraph>, 4200, 1995, false},
+    {"options", "mnuFont", finder<frmOptions, &MainDialogs::options>,
+     shower<frmOptions, &MainDialogs::showOptions>, 4815, 2685, true},
+    {"about", "mnuAbout", finder<frmAbout, &MainDialogs::about>,
+     shower<frmAbout, &MainDialogs::showAbout>, 5895, 5490, true},
 };
 
 void PrintTo(const Kind &kind, std::ostream *os)
@@ -52,7 +60,7 @@ class EveryDialog : public DialogTest, public testing::WithParamInterface<Kind>
   protected:
     OwnedDialog *openIt()
     {
-        (window.get()->*GetParam().item)->trigger();
+        control<QAction>(GetParam().item)->trigger();
         OwnedDialog *dialog = shown();
         activate(dialog);
         return dialog;
@@ -60,13 +68,26 @@ class EveryDialog : public DialogTest, public testing::WithParamInterface<Kind>
     OwnedDialog *shown() { return GetParam().find(window->dialogs()); }
 };
 
-TEST_P(EveryDialog, IsOwnedFixedAndOneOfAKind)
+// The same over the stand-in main window, for what the dialogs do by themselves.
+class EveryDialogAlone : public FakeDialogTest, public testing::WithParamInterface<Kind>
+{
+  protected:
+    OwnedDialog *openIt()
+    {
+        OwnedDialog *dialog = GetParam().show(*dialogs);
+        activate(dialog);
+        return dialog;
+    }
+    OwnedDialog *shown() { return GetParam().find(*dialogs); }
+};
+
+TEST_P(EveryDialogAlone, IsOwnedFixedAndOneOfAKind)
 {
     OwnedDialog *dialog = openIt();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->parentWidget(), window.get());
+    EXPECT_EQ(dialog->parentWidget(), &main.owner);
     ASSERT_NE(dialog->windowHandle(), nullptr);
-    EXPECT_EQ(dialog->windowHandle()->transientParent(), window->windowHandle())
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), main.owner.windowHandle())
         << "in front of the main window, not in the task bar";
     EXPECT_EQ(dialog->windowType(), Qt::Dialog);
     EXPECT_FALSE(dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -79,15 +100,16 @@ TEST_P(EveryDialog, IsOwnedFixedAndOneOfAKind)
     EXPECT_EQ(dialog->maximumSize(), client);
     // Centred on the main window.
     EXPECT_LE(
-        (dialog->frameGeometry().center() - window->frameGeometry().center()).manhattanLength(), 4);
+        (dialog->frameGeometry().center() - main.owner.frameGeometry().center()).manhattanLength(),
+        4);
 
     // Asking again brings the same one back without opening it again.
     dialog->move(dialog->pos() + QPoint(7, 7));
     const QPoint moved = dialog->pos();
-    window->activateWindow();
+    main.owner.activateWindow();
     EXPECT_EQ(openIt(), dialog);
     EXPECT_EQ(dialog->pos(), moved);
-    EXPECT_EQ(window->findChildren<OwnedDialog *>().size(), 1);
+    EXPECT_EQ(main.owner.findChildren<OwnedDialog *>().size(), 1);
 }
 
 TEST_P(EveryDialog, GivesUpStayOnTopWhileOpenHoweverItCloses)
@@ -101,11 +123,12 @@ TEST_P(EveryDialog, GivesUpStayOnTopWhileOpenHoweverItCloses)
              QTest::mouseClick(d->findChildren<QPushButton *>().constLast(), Qt::LeftButton);
          }},
     };
-    window->setChecked(MainWindowAccess::Mark::StayOnTop, true);
+    window->setChecked(MainMarks::Mark::StayOnTop, true);
     for (const auto &[way, close] : ways) {
         log.entries.clear();
         OwnedDialog *dialog = openIt();
         ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->parentWidget(), window.get()) << "owned by the main window";
         const QStringList atOpening = log.entries;
         close(dialog);
         settle();
@@ -129,7 +152,7 @@ TEST_P(EveryDialog, GivesUpStayOnTopWhileOpenHoweverItCloses)
     // Stay On Top switched off meanwhile is not put back.
     OwnedDialog *dialog = openIt();
     ASSERT_NE(dialog, nullptr);
-    window->setChecked(MainWindowAccess::Mark::StayOnTop, false);
+    window->setChecked(MainMarks::Mark::StayOnTop, false);
     log.entries.clear();
     dialog->close();
     EXPECT_TRUE(log.entries.filter(QStringLiteral("topmost")).isEmpty());
@@ -137,7 +160,7 @@ TEST_P(EveryDialog, GivesUpStayOnTopWhileOpenHoweverItCloses)
 
 TEST_P(EveryDialog, ClosesWithTheMainWindowRunningItsClosingSteps)
 {
-    window->setChecked(MainWindowAccess::Mark::StayOnTop, true);
+    window->setChecked(MainMarks::Mark::StayOnTop, true);
     OwnedDialog *dialog = openIt();
     ASSERT_NE(dialog, nullptr);
     if (auto *paragraph = qobject_cast<frmParagraph *>(dialog))
@@ -159,15 +182,15 @@ TEST_P(EveryDialog, ClosesWithTheMainWindowRunningItsClosingSteps)
               log.entries.indexOf(QStringLiteral("unhooked")));
 }
 
-TEST_P(EveryDialog, WearsItsOwnSkinWhateverTheMainWindowWears)
+TEST_P(EveryDialogAlone, WearsItsOwnSkinWhateverTheMainWindowWears)
 {
     const QString midnight = installSkin(QStringLiteral("midnight.skn"));
     const QColor night(0x1f, 0x24, 0x30);
     const QColor plain = QApplication::palette().color(QPalette::Window);
 
     // The main window dark, the dialogs without skins.
-    window->mainSkin().LoadSkin(midnight);
-    window->mainSkin().ApplySkin(window.get());
+    main.skin.LoadSkin(midnight);
+    main.skin.ApplySkin(&main.owner);
     OwnedDialog *dialog = openIt();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->palette().color(QPalette::Window), plain);
@@ -201,7 +224,12 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, EveryDialog, testing::ValuesIn(kKinds),
                              return std::string(info.param.name);
                          });
 
-TEST_F(DialogTest, LinksAreBlueOnALightSkinAndWithout)
+INSTANTIATE_TEST_SUITE_P(Dialogs, EveryDialogAlone, testing::ValuesIn(kKinds),
+                         [](const testing::TestParamInfo<Kind> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(FakeDialogTest, LinksAreBlueOnALightSkinAndWithout)
 {
     useSkin(installSkin(QStringLiteral("winaqua.skn")));
     frmOptions *dialog = openOptions();

@@ -10,7 +10,8 @@ namespace
 
 const QString kText = QStringLiteral("First paragraph\r\nwraps here.\r\n\r\nSecond one.");
 
-using ParagraphTest = DialogTest;
+using ParagraphTest = FakeDialogTest;
+using Calls = std::vector<std::pair<int, int>>; // blank lines, indent
 
 TEST_F(ParagraphTest, FirstUseShowsZeroAndApplyFormatsWithIt)
 {
@@ -22,10 +23,8 @@ TEST_F(ParagraphTest, FirstUseShowsZeroAndApplyFormatsWithIt)
     EXPECT_EQ(dialog->Combo2->currentText(), QStringLiteral("0"));
     EXPECT_EQ(dialog->Combo1->currentText(), QStringLiteral("0"));
 
-    type(kText);
     QTest::mouseClick(dialog->Command5, Qt::LeftButton);
-    // Consecutive lines, no indent.
-    EXPECT_EQ(text(), QStringLiteral("First paragraph wraps here.\r\nSecond one."));
+    EXPECT_EQ(main.paragraphCalls, (Calls{{0, 0}}));
 }
 
 TEST_F(ParagraphTest, ChoicesRoundTripThroughTheStoreWrittenOnlyOnClosing)
@@ -35,18 +34,15 @@ TEST_F(ParagraphTest, ChoicesRoundTripThroughTheStoreWrittenOnlyOnClosing)
     dialog->Combo2->setCurrentIndex(2);
     dialog->Combo1->setCurrentIndex(4);
 
-    type(kText);
     QTest::mouseClick(dialog->Command5, Qt::LeftButton);
-    EXPECT_EQ(text(), QString::fromStdU16String(FormatParagraphs(kText.toStdU16String(), 2, 4)));
-    EXPECT_TRUE(text().startsWith(QStringLiteral("    First"))) << "four spaces before each";
     QTest::mouseClick(dialog->Command5, Qt::LeftButton);
+    EXPECT_EQ(main.paragraphCalls, (Calls{{2, 4}, {2, 4}})) << "lines, then spaces; once each";
     EXPECT_EQ(stored("ParaLines").type, 0) << "Apply writes nothing";
     EXPECT_EQ(stored("ParaSpaces").type, 0);
-    EXPECT_EQ(revertEntries(), 2u) << "one entry per Apply";
 
     QTest::mouseClick(dialog->Command2, Qt::LeftButton);
     settle();
-    EXPECT_EQ(window->dialogs().paragraph(), nullptr);
+    EXPECT_EQ(dialogs->paragraph(), nullptr);
     EXPECT_EQ(stored("ParaLines").type, cRegistry::RegDword);
     EXPECT_EQ(stored("ParaLines").text, QStringLiteral("2"));
     EXPECT_EQ(stored("ParaSpaces").type, cRegistry::RegDword);
@@ -58,20 +54,41 @@ TEST_F(ParagraphTest, ChoicesRoundTripThroughTheStoreWrittenOnlyOnClosing)
     EXPECT_EQ(dialog->Combo1->currentText(), QStringLiteral("4"));
 }
 
+// Apply on the real window: its document formatted, one revert entry per Apply.
+using ParagraphWindowTest = DialogTest;
+
+TEST_F(ParagraphWindowTest, ApplyFormatsTheDocumentAndSavesItForRevert)
+{
+    frmParagraph *dialog = openParagraph();
+    ASSERT_NE(dialog, nullptr);
+    type(kText);
+    QTest::mouseClick(dialog->Command5, Qt::LeftButton);
+    // Consecutive lines, no indent.
+    EXPECT_EQ(text(), QStringLiteral("First paragraph wraps here.\r\nSecond one."));
+
+    dialog->Combo2->setCurrentIndex(2);
+    dialog->Combo1->setCurrentIndex(4);
+    type(kText);
+    QTest::mouseClick(dialog->Command5, Qt::LeftButton);
+    EXPECT_EQ(text(), QString::fromStdU16String(FormatParagraphs(kText.toStdU16String(), 2, 4)));
+    EXPECT_TRUE(text().startsWith(QStringLiteral("    First"))) << "four spaces before each";
+    QTest::mouseClick(dialog->Command5, Qt::LeftButton);
+    EXPECT_EQ(revertEntries(), 3u) << "one entry per Apply";
+}
+
 TEST_F(ParagraphTest, EscClosesAndStoresEnterDoesNothing)
 {
     frmParagraph *dialog = openParagraph();
     ASSERT_NE(dialog, nullptr);
     dialog->Combo1->setCurrentIndex(3);
-    type(kText);
     dialog->Command5->setFocus();
     pressIn(dialog, Qt::Key_Return);
-    EXPECT_EQ(text(), kText) << "Enter does not press Apply";
+    EXPECT_TRUE(main.paragraphCalls.empty()) << "Enter does not press Apply";
     EXPECT_TRUE(dialog->isVisible());
 
     pressIn(dialog, Qt::Key_Escape);
     settle();
-    EXPECT_EQ(window->dialogs().paragraph(), nullptr);
+    EXPECT_EQ(dialogs->paragraph(), nullptr);
     EXPECT_EQ(stored("ParaSpaces").text, QStringLiteral("3"));
     EXPECT_EQ(stored("ParaLines").text, QStringLiteral("0"));
 }

@@ -77,7 +77,8 @@ class SkinReapplyTest : public DialogTest
         midnight = installSkin(QStringLiteral("midnight.skn"));
         // A document font the font list shows, so that OK keeps it as it is.
         Settings stored(settings.store());
-        stored.write(Catalogue::FontName, QFontInfo(window->txtContent->font()).family());
+        stored.write(Catalogue::FontName,
+                     QFontInfo(control<DocumentEdit>("txtContent")->font()).family());
         stored.write(Catalogue::FontSize, 8);
     }
 
@@ -95,9 +96,9 @@ class SkinReapplyTest : public DialogTest
     QImage picture()
     {
         focusMain();
-        window->txtContent->setCursorWidth(0);
+        control<DocumentEdit>("txtContent")->setCursorWidth(0);
         const QImage image = window->grab().toImage();
-        window->txtContent->setCursorWidth(1);
+        control<DocumentEdit>("txtContent")->setCursorWidth(1);
         return image;
     }
 
@@ -127,10 +128,10 @@ TEST_F(SkinReapplyTest, OkWithNothingChangedLooksAsAFreshStart)
     }
 
     // The other text box, hidden meanwhile, shows as it would have.
-    window->mnuWrap->trigger();
+    control<QAction>("mnuWrap")->trigger();
     const std::vector<ControlLook> reappliedUnwrapped = looks(window.get());
     startWith(aqua);
-    window->mnuWrap->trigger();
+    control<QAction>("mnuWrap")->trigger();
     expectSameLooks(reappliedUnwrapped, looks(window.get()));
 }
 

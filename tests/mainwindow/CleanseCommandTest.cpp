@@ -30,7 +30,7 @@ TEST_F(WindowTest, CleanseOfLineBreaksAloneEmptiesTheBoxAndCopiesWithAutoCopy)
 {
     workspace.gAutoCopy = 1;
     type(QStringLiteral("\r\n\r\n"));
-    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
     EXPECT_EQ(text(), QString());
     EXPECT_EQ(log.entries.filter(QStringLiteral("clipboard set")),
               QStringList{QStringLiteral("clipboard set: ")});
@@ -48,13 +48,13 @@ TEST_F(WindowTest, CleanseWithoutAutoCopyLeavesTheClipboard)
 
 TEST_F(WindowTest, CleanseWorksOnTheActiveBox)
 {
-    window->mnuWrap->trigger(); // View Wrapped off: txtContent is the document
-    ASSERT_EQ(window->activeTextBox(), window->txtContent);
-    DocumentBox::setText(window->txtWrapped, QStringLiteral("> hidden"));
+    control<QAction>("mnuWrap")->trigger(); // View Wrapped off: txtContent is the document
+    ASSERT_EQ(window->activeTextBox(), control<DocumentEdit>("txtContent"));
+    DocumentBox::setText(control<DocumentEdit>("txtWrapped"), QStringLiteral("> hidden"));
     type(QStringLiteral("> shown"));
-    window->mnuCleanup->trigger();
-    EXPECT_EQ(DocumentBox::text(window->txtContent), QStringLiteral("shown"));
-    EXPECT_EQ(DocumentBox::text(window->txtWrapped), QStringLiteral("> hidden"));
+    control<QAction>("mnuCleanup")->trigger();
+    EXPECT_EQ(DocumentBox::text(control<DocumentEdit>("txtContent")), QStringLiteral("shown"));
+    EXPECT_EQ(DocumentBox::text(control<DocumentEdit>("txtWrapped")), QStringLiteral("> hidden"));
 }
 
 // Every field of the record comes from its own control; two settings with
@@ -84,17 +84,17 @@ class CleanseOptionsFromWindow : public WindowTest,
 TEST_P(CleanseOptionsFromWindow, RecordMatchesTheControls)
 {
     const OptionsCase &c = GetParam();
-    window->chkRemove->setChecked(c.remove);
-    window->txtChar->setText(QStringLiteral(" # "));
-    window->chkReplace->setChecked(c.replace);
-    window->txtR1->setText(QStringLiteral("CRLF"));
-    window->txtR2->setText(QStringLiteral(" - "));
-    window->mnuRemoveDoubleSpaces->setChecked(c.doubleSpaces);
-    window->mnuReflow->setChecked(c.reflow);
+    control<QCheckBox>("chkRemove")->setChecked(c.remove);
+    control<QLineEdit>("txtChar")->setText(QStringLiteral(" # "));
+    control<QCheckBox>("chkReplace")->setChecked(c.replace);
+    control<QLineEdit>("txtR1")->setText(QStringLiteral("CRLF"));
+    control<QLineEdit>("txtR2")->setText(QStringLiteral(" - "));
+    control<QAction>("mnuRemoveDoubleSpaces")->setChecked(c.doubleSpaces);
+    control<QAction>("mnuReflow")->setChecked(c.reflow);
     workspace.gCaseSensitive = c.caseSensitive ? 1 : 0;
-    window->mnuQuoteMarkersOnly->setChecked(c.quoteMarkersOnly);
-    window->mnuKeepBlankLines->setChecked(c.keepBlankLines);
-    window->mnuKeepShortLines->setChecked(c.keepShortLines);
+    control<QAction>("mnuQuoteMarkersOnly")->setChecked(c.quoteMarkersOnly);
+    control<QAction>("mnuKeepBlankLines")->setChecked(c.keepBlankLines);
+    control<QAction>("mnuKeepShortLines")->setChecked(c.keepShortLines);
 
     std::u16string seenText;
     CleanseOptions seen;
@@ -201,14 +201,14 @@ TEST_F(WindowTest, CleanseSeesShiftEnterAsALineBreak)
 TEST_F(WindowTest, ReflowAndDoubleSpacesMarksChangeNothingUntilTheNextCleanse)
 {
     type(QStringLiteral("wrapped  line\r\nends here"));
-    window->mnuReflow->trigger();
-    window->mnuRemoveDoubleSpaces->trigger();
+    control<QAction>("mnuReflow")->trigger();
+    control<QAction>("mnuRemoveDoubleSpaces")->trigger();
     EXPECT_EQ(text(), QStringLiteral("wrapped  line\r\nends here"));
     press(Qt::Key_F3);
     EXPECT_EQ(text(), QStringLiteral("wrapped  line\r\nends here"));
 
-    window->mnuReflow->trigger();
-    window->mnuRemoveDoubleSpaces->trigger();
+    control<QAction>("mnuReflow")->trigger();
+    control<QAction>("mnuRemoveDoubleSpaces")->trigger();
     press(Qt::Key_F3);
     EXPECT_EQ(text(), QStringLiteral("wrapped line ends here"));
 }
@@ -225,7 +225,8 @@ TEST_F(WindowTest, MailOptionMarksTakeEffectAtTheNextCleanse)
               QStringLiteral("Hi Anna, Anna <anna@example.org wrote:\r\nx - y Thanks, Bob"));
 
     for (QAction *item :
-         {window->mnuQuoteMarkersOnly, window->mnuKeepBlankLines, window->mnuKeepShortLines}) {
+         {control<QAction>("mnuQuoteMarkersOnly"), control<QAction>("mnuKeepBlankLines"),
+          control<QAction>("mnuKeepShortLines")}) {
         EXPECT_FALSE(item->isChecked());
         item->trigger();
     }

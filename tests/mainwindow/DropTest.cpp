@@ -78,9 +78,10 @@ TEST_P(Drops, ReplaceTheWholeTextOrNothing)
 {
     const DropCase &c = GetParam();
     if (!c.wrappedBox)
-        window->mnuWrap->trigger();
-    QPlainTextEdit *box =
-        c.wrappedBox ? static_cast<QPlainTextEdit *>(window->txtWrapped) : window->txtContent;
+        control<QAction>("mnuWrap")->trigger();
+    QPlainTextEdit *box = c.wrappedBox
+                              ? static_cast<QPlainTextEdit *>(control<DocumentEdit>("txtWrapped"))
+                              : control<DocumentEdit>("txtContent");
     ASSERT_EQ(window->activeTextBox(), box);
 
     type(QStringLiteral("old text\r\nsecond line"));
@@ -120,8 +121,8 @@ TEST_F(WindowTest, WrappedBoxReportsTheProposedCopy)
 {
     type(QStringLiteral("old"));
     const auto data = makeMime(MimeKind::Text, QStringLiteral("new"));
-    EXPECT_EQ(dropOn(window->txtWrapped, data.get(), Qt::CopyAction | Qt::MoveAction,
-                     Qt::ControlModifier),
+    EXPECT_EQ(dropOn(control<DocumentEdit>("txtWrapped"), data.get(),
+                     Qt::CopyAction | Qt::MoveAction, Qt::ControlModifier),
               Qt::CopyAction);
     EXPECT_EQ(text(), QStringLiteral("new"));
 }

@@ -53,7 +53,7 @@ class RevertScripts : public WindowTest, public ::testing::WithParamInterface<Re
             clipboard.content = p->clipboard;
             press(Qt::Key_F2);
         } else if (std::holds_alternative<Clear>(step)) {
-            QTest::mouseClick(window->Command4, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>("Command4"), Qt::LeftButton);
             window->activeTextBox()->setFocus();
         } else if (std::holds_alternative<Cleanse>(step)) {
             press(Qt::Key_F3);
@@ -127,9 +127,9 @@ class PasteMenuFocus : public WindowTest, public ::testing::WithParamInterface<F
 
 TEST_P(PasteMenuFocus, OnlyTheFocusedSmallBoxOrTheDocumentChanges)
 {
-    window->chkReplace->setChecked(true); // enables txtR1 and txtR2
-    window->txtR1->setText(QStringLiteral("r1"));
-    window->txtR2->setText(QStringLiteral("r2"));
+    control<QCheckBox>("chkReplace")->setChecked(true); // enables txtR1 and txtR2
+    control<QLineEdit>("txtR1")->setText(QStringLiteral("r1"));
+    control<QLineEdit>("txtR2")->setText(QStringLiteral("r2"));
     type(QStringLiteral("document"));
     clipboard.content = QStringLiteral("from clipboard");
 
@@ -140,7 +140,8 @@ TEST_P(PasteMenuFocus, OnlyTheFocusedSmallBoxOrTheDocumentChanges)
     press(Qt::Key_F2);
 
     const QString before[] = {QStringLiteral(">"), QStringLiteral("r1"), QStringLiteral("r2")};
-    const QLineEdit *boxes[] = {window->txtChar, window->txtR1, window->txtR2};
+    const QLineEdit *boxes[] = {control<QLineEdit>("txtChar"), control<QLineEdit>("txtR1"),
+                                control<QLineEdit>("txtR2")};
     for (int i = 0; i < 3; ++i) {
         const bool focused = boxes[i] == focus;
         EXPECT_EQ(boxes[i]->text(), focused ? QStringLiteral("from clipboard") : before[i])
@@ -166,18 +167,18 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, PasteMenuFocus,
 
 TEST_F(WindowTest, PasteMenuIntoSmallBoxKeepsItsTextWhenClipboardIsUnreadable)
 {
-    window->txtChar->setText(QStringLiteral("#"));
-    window->txtChar->setFocus();
+    control<QLineEdit>("txtChar")->setText(QStringLiteral("#"));
+    control<QLineEdit>("txtChar")->setFocus();
     clipboard.content = std::nullopt;
     press(Qt::Key_F2);
-    EXPECT_EQ(window->txtChar->text(), QStringLiteral("#"));
+    EXPECT_EQ(control<QLineEdit>("txtChar")->text(), QStringLiteral("#"));
 }
 
 TEST_F(WindowTest, PasteFromUnreadableClipboardKeepsTextButSavesIt)
 {
     type(QStringLiteral("old"));
     clipboard.content = std::nullopt;
-    QTest::mouseClick(window->Command2, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("Command2"), Qt::LeftButton);
     EXPECT_EQ(text(), QStringLiteral("old"));
     type(QStringLiteral("edited"));
     expectRevertTo(QStringLiteral("old"));
@@ -197,14 +198,14 @@ TEST_F(WindowTest, CopyPutsTheWholeDocumentOnTheClipboard)
 
     // A clipboard that cannot be written is not reported.
     clipboard.writable = false;
-    QTest::mouseClick(window->Command3, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("Command3"), Qt::LeftButton);
     EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(WindowTest, ClearThenCtrlZInTheBoxBringsTheTextBack)
 {
     type(QStringLiteral("first\r\nsecond"));
-    window->mnuClear->trigger();
+    control<QAction>("mnuClear")->trigger();
     EXPECT_EQ(text(), QString());
     EXPECT_FALSE(window->activeTextBox()->textCursor().hasSelection());
 
@@ -268,11 +269,12 @@ TEST_F(WindowTest, PasteCleanseCopyRound)
 // neither types; a tab that comes in with pasted text stays in it.
 TEST_F(WindowTest, TabMovesTheFocusAndAPastedTabStays)
 {
-    for (QPlainTextEdit *box : {static_cast<QPlainTextEdit *>(window->txtContent),
-                                static_cast<QPlainTextEdit *>(window->txtWrapped)}) {
+    for (QPlainTextEdit *box :
+         {static_cast<QPlainTextEdit *>(control<DocumentEdit>("txtContent")),
+          static_cast<QPlainTextEdit *>(control<DocumentEdit>("txtWrapped"))}) {
         SCOPED_TRACE(box->objectName().toStdString());
         if (!box->isVisible())
-            window->mnuWrap->trigger();
+            control<QAction>("mnuWrap")->trigger();
         ASSERT_EQ(window->activeTextBox(), box);
         clipboard.content = QStringLiteral("a\tb");
         box->setFocus();

@@ -26,12 +26,12 @@ class FileCommands : public WindowTest
     void open(const std::optional<QString> &path)
     {
         commonDialog.answer = path;
-        window->mnuOpen->trigger();
+        control<QAction>("mnuOpen")->trigger();
     }
     void saveAs(const std::optional<QString> &path)
     {
         commonDialog.answer = path;
-        window->mnuSave->trigger();
+        control<QAction>("mnuSave")->trigger();
     }
 
     FakeCommonDialog::Shown lastBox() const
@@ -150,10 +150,12 @@ class FileCommandsInView : public FileCommands, public ::testing::WithParamInter
 TEST_P(FileCommandsInView, OpenFillsAndSaveReadsTheActiveBox)
 {
     const bool wrapped = GetParam();
-    if (window->mnuWrap->isChecked() != wrapped)
-        window->mnuWrap->trigger();
-    QPlainTextEdit *active = wrapped ? window->txtWrapped : window->txtContent;
-    QPlainTextEdit *hidden = wrapped ? window->txtContent : window->txtWrapped;
+    if (control<QAction>("mnuWrap")->isChecked() != wrapped)
+        control<QAction>("mnuWrap")->trigger();
+    QPlainTextEdit *active =
+        wrapped ? control<DocumentEdit>("txtWrapped") : control<DocumentEdit>("txtContent");
+    QPlainTextEdit *hidden =
+        wrapped ? control<DocumentEdit>("txtContent") : control<DocumentEdit>("txtWrapped");
     ASSERT_EQ(window->activeTextBox(), active);
     DocumentBox::setText(hidden, QStringLiteral("hidden box"));
 

@@ -177,30 +177,31 @@ TEST_F(SettingsWindowTest, FirstRunFromAnEmptyStore)
     EXPECT_EQ(workspace.gAutoLoad, 0);
     EXPECT_EQ(workspace.gAutoStart, 0);
     EXPECT_FALSE(w.isSkinned()) << "no skin file in the program folder";
-    EXPECT_FALSE(w.mnuOnTop->isChecked());
-    EXPECT_EQ(w.txtContent->font().family(), QStringLiteral("Courier New"));
-    EXPECT_DOUBLE_EQ(w.txtContent->font().pointSizeF(), 8.25);
+    EXPECT_FALSE(findControl<QAction>(w, "mnuOnTop")->isChecked());
+    EXPECT_EQ(findControl<DocumentEdit>(w, "txtContent")->font().family(),
+              QStringLiteral("Courier New"));
+    EXPECT_DOUBLE_EQ(findControl<DocumentEdit>(w, "txtContent")->font().pointSizeF(), 8.25);
 
-    EXPECT_TRUE(w.mnuWrap->isChecked());
-    EXPECT_EQ(w.activeTextBox(), w.txtWrapped);
-    EXPECT_FALSE(w.txtWrapped->isHidden());
-    EXPECT_TRUE(w.txtContent->isHidden());
+    EXPECT_TRUE(findControl<QAction>(w, "mnuWrap")->isChecked());
+    EXPECT_EQ(w.activeTextBox(), findControl<DocumentEdit>(w, "txtWrapped"));
+    EXPECT_FALSE(findControl<DocumentEdit>(w, "txtWrapped")->isHidden());
+    EXPECT_TRUE(findControl<DocumentEdit>(w, "txtContent")->isHidden());
 
-    EXPECT_TRUE(w.chkRemove->isChecked());
-    EXPECT_EQ(w.txtChar->text(), QStringLiteral(">"));
-    EXPECT_TRUE(w.txtChar->isEnabled());
-    EXPECT_TRUE(w.Label1->labelEnabled());
-    EXPECT_FALSE(w.chkReplace->isChecked());
-    EXPECT_TRUE(w.txtR1->text().isEmpty());
-    EXPECT_TRUE(w.txtR2->text().isEmpty());
-    EXPECT_FALSE(w.txtR1->isEnabled());
-    EXPECT_FALSE(w.txtR2->isEnabled());
-    EXPECT_FALSE(w.SkinLabel2->labelEnabled());
-    EXPECT_TRUE(w.mnuRemoveDoubleSpaces->isChecked());
-    EXPECT_TRUE(w.mnuReflow->isChecked());
-    EXPECT_FALSE(w.mnuQuoteMarkersOnly->isChecked());
-    EXPECT_FALSE(w.mnuKeepBlankLines->isChecked());
-    EXPECT_FALSE(w.mnuKeepShortLines->isChecked());
+    EXPECT_TRUE(findControl<QCheckBox>(w, "chkRemove")->isChecked());
+    EXPECT_EQ(findControl<QLineEdit>(w, "txtChar")->text(), QStringLiteral(">"));
+    EXPECT_TRUE(findControl<QLineEdit>(w, "txtChar")->isEnabled());
+    EXPECT_TRUE(findControl<SkinLabel>(w, "Label1")->labelEnabled());
+    EXPECT_FALSE(findControl<QCheckBox>(w, "chkReplace")->isChecked());
+    EXPECT_TRUE(findControl<QLineEdit>(w, "txtR1")->text().isEmpty());
+    EXPECT_TRUE(findControl<QLineEdit>(w, "txtR2")->text().isEmpty());
+    EXPECT_FALSE(findControl<QLineEdit>(w, "txtR1")->isEnabled());
+    EXPECT_FALSE(findControl<QLineEdit>(w, "txtR2")->isEnabled());
+    EXPECT_FALSE(findControl<SkinLabel>(w, "SkinLabel2")->labelEnabled());
+    EXPECT_TRUE(findControl<QAction>(w, "mnuRemoveDoubleSpaces")->isChecked());
+    EXPECT_TRUE(findControl<QAction>(w, "mnuReflow")->isChecked());
+    EXPECT_FALSE(findControl<QAction>(w, "mnuQuoteMarkersOnly")->isChecked());
+    EXPECT_FALSE(findControl<QAction>(w, "mnuKeepBlankLines")->isChecked());
+    EXPECT_FALSE(findControl<QAction>(w, "mnuKeepShortLines")->isChecked());
 
     // Nothing but the hook: no topmost, no clipboard, no message.
     EXPECT_EQ(log.entries, QStringList{QStringLiteral("hooked")});
@@ -245,27 +246,27 @@ class RememberedSettings : public SettingsWindowTest,
   protected:
     void set(frmMain &w, const Remembered &r)
     {
-        w.setChecked(MainWindowAccess::Mark::StayOnTop, r.onTop);
-        QFont font = w.txtContent->font();
+        w.setChecked(MainMarks::Mark::StayOnTop, r.onTop);
+        QFont font = findControl<DocumentEdit>(w, "txtContent")->font();
         font.setFamily(r.fontName);
         font.setPointSize(r.fontSize);
         w.setDocumentFont(font);
         workspace.gAutoCopy = r.autoCopy;
         workspace.gCaseSensitive = r.caseSensitive;
-        w.setChecked(MainWindowAccess::Mark::ViewWrapped, r.viewWrapped);
+        w.setChecked(MainMarks::Mark::ViewWrapped, r.viewWrapped);
         workspace.gAutoLoad = r.autoLoad;
-        w.chkRemove->setChecked(r.remove);
-        w.txtChar->setText(r.removeText);
+        findControl<QCheckBox>(w, "chkRemove")->setChecked(r.remove);
+        findControl<QLineEdit>(w, "txtChar")->setText(r.removeText);
         workspace.gOpenFolder = r.openFolder;
         workspace.gSaveFolder = r.saveFolder;
-        w.chkReplace->setChecked(r.replace);
-        w.txtR1->setText(r.replaceText);
-        w.txtR2->setText(r.withText);
-        w.setChecked(MainWindowAccess::Mark::RemoveDoubleSpaces, r.doubleSpaces);
-        w.setChecked(MainWindowAccess::Mark::ReflowText, r.reflow);
-        w.setChecked(MainWindowAccess::Mark::QuoteMarkersOnly, r.quoteMarkersOnly);
-        w.setChecked(MainWindowAccess::Mark::KeepBlankLines, r.keepBlankLines);
-        w.setChecked(MainWindowAccess::Mark::KeepShortLines, r.keepShortLines);
+        findControl<QCheckBox>(w, "chkReplace")->setChecked(r.replace);
+        findControl<QLineEdit>(w, "txtR1")->setText(r.replaceText);
+        findControl<QLineEdit>(w, "txtR2")->setText(r.withText);
+        w.setChecked(MainMarks::Mark::RemoveDoubleSpaces, r.doubleSpaces);
+        w.setChecked(MainMarks::Mark::ReflowText, r.reflow);
+        w.setChecked(MainMarks::Mark::QuoteMarkersOnly, r.quoteMarkersOnly);
+        w.setChecked(MainMarks::Mark::KeepBlankLines, r.keepBlankLines);
+        w.setChecked(MainMarks::Mark::KeepShortLines, r.keepShortLines);
         w.setGeometry(r.outer);
     }
 };
@@ -282,34 +283,34 @@ TEST_P(RememberedSettings, StoredAtCloseAndBackAtTheNextStart)
 
     clipboard.content = QStringLiteral("clipboard text");
     frmMain &w = open();
-    EXPECT_EQ(w.mnuOnTop->isChecked(), r.onTop);
-    EXPECT_EQ(w.txtContent->font().family(), r.fontName);
-    EXPECT_EQ(w.txtWrapped->font().family(), r.fontName);
-    EXPECT_EQ(w.txtContent->font().pointSize(), r.fontSize);
-    EXPECT_EQ(w.txtWrapped->font().pointSize(), r.fontSize);
+    EXPECT_EQ(findControl<QAction>(w, "mnuOnTop")->isChecked(), r.onTop);
+    EXPECT_EQ(findControl<DocumentEdit>(w, "txtContent")->font().family(), r.fontName);
+    EXPECT_EQ(findControl<DocumentEdit>(w, "txtWrapped")->font().family(), r.fontName);
+    EXPECT_EQ(findControl<DocumentEdit>(w, "txtContent")->font().pointSize(), r.fontSize);
+    EXPECT_EQ(findControl<DocumentEdit>(w, "txtWrapped")->font().pointSize(), r.fontSize);
     EXPECT_EQ(workspace.gAutoCopy, r.autoCopy);
     EXPECT_EQ(workspace.gCaseSensitive, r.caseSensitive);
-    EXPECT_EQ(w.mnuWrap->isChecked(), r.viewWrapped);
-    EXPECT_EQ(w.txtWrapped->isHidden(), !r.viewWrapped);
+    EXPECT_EQ(findControl<QAction>(w, "mnuWrap")->isChecked(), r.viewWrapped);
+    EXPECT_EQ(findControl<DocumentEdit>(w, "txtWrapped")->isHidden(), !r.viewWrapped);
     EXPECT_EQ(workspace.gAutoLoad, r.autoLoad);
     EXPECT_EQ(DocumentBox::text(w.activeTextBox()),
               r.autoLoad ? QStringLiteral("clipboard text") : QString());
-    EXPECT_EQ(w.chkRemove->isChecked(), r.remove);
-    EXPECT_EQ(w.txtChar->isEnabled(), r.remove);
-    EXPECT_EQ(w.txtChar->text(), r.removeText);
+    EXPECT_EQ(findControl<QCheckBox>(w, "chkRemove")->isChecked(), r.remove);
+    EXPECT_EQ(findControl<QLineEdit>(w, "txtChar")->isEnabled(), r.remove);
+    EXPECT_EQ(findControl<QLineEdit>(w, "txtChar")->text(), r.removeText);
     EXPECT_EQ(workspace.gOpenFolder, r.openFolder);
     EXPECT_EQ(workspace.gSaveFolder, r.saveFolder);
-    EXPECT_EQ(w.chkReplace->isChecked(), r.replace);
-    EXPECT_EQ(w.txtR1->isEnabled(), r.replace);
-    EXPECT_EQ(w.txtR2->isEnabled(), r.replace);
-    EXPECT_EQ(w.SkinLabel2->labelEnabled(), r.replace);
-    EXPECT_EQ(w.txtR1->text(), r.replaceText);
-    EXPECT_EQ(w.txtR2->text(), r.withText);
-    EXPECT_EQ(w.mnuRemoveDoubleSpaces->isChecked(), r.doubleSpaces);
-    EXPECT_EQ(w.mnuReflow->isChecked(), r.reflow);
-    EXPECT_EQ(w.mnuQuoteMarkersOnly->isChecked(), r.quoteMarkersOnly);
-    EXPECT_EQ(w.mnuKeepBlankLines->isChecked(), r.keepBlankLines);
-    EXPECT_EQ(w.mnuKeepShortLines->isChecked(), r.keepShortLines);
+    EXPECT_EQ(findControl<QCheckBox>(w, "chkReplace")->isChecked(), r.replace);
+    EXPECT_EQ(findControl<QLineEdit>(w, "txtR1")->isEnabled(), r.replace);
+    EXPECT_EQ(findControl<QLineEdit>(w, "txtR2")->isEnabled(), r.replace);
+    EXPECT_EQ(findControl<SkinLabel>(w, "SkinLabel2")->labelEnabled(), r.replace);
+    EXPECT_EQ(findControl<QLineEdit>(w, "txtR1")->text(), r.replaceText);
+    EXPECT_EQ(findControl<QLineEdit>(w, "txtR2")->text(), r.withText);
+    EXPECT_EQ(findControl<QAction>(w, "mnuRemoveDoubleSpaces")->isChecked(), r.doubleSpaces);
+    EXPECT_EQ(findControl<QAction>(w, "mnuReflow")->isChecked(), r.reflow);
+    EXPECT_EQ(findControl<QAction>(w, "mnuQuoteMarkersOnly")->isChecked(), r.quoteMarkersOnly);
+    EXPECT_EQ(findControl<QAction>(w, "mnuKeepBlankLines")->isChecked(), r.keepBlankLines);
+    EXPECT_EQ(findControl<QAction>(w, "mnuKeepShortLines")->isChecked(), r.keepShortLines);
     EXPECT_EQ(w.frameGeometry(), r.outer);
 }
 
@@ -435,8 +436,8 @@ void storeFontSize(Settings &s, std::int32_t points)
 
 void expectFontSize(frmMain &w, double points)
 {
-    EXPECT_DOUBLE_EQ(w.txtContent->font().pointSizeF(), points);
-    EXPECT_DOUBLE_EQ(w.txtWrapped->font().pointSizeF(), points);
+    EXPECT_DOUBLE_EQ(findControl<DocumentEdit>(w, "txtContent")->font().pointSizeF(), points);
+    EXPECT_DOUBLE_EQ(findControl<DocumentEdit>(w, "txtWrapped")->font().pointSizeF(), points);
 }
 
 // Any text, also under a Yes/No name, as another tool may write it.
@@ -459,29 +460,31 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"EmptyFontNameKeepsTheDesignedFont",
                    [](Settings &s) { storeText(s, Catalogue::FontName, ""); },
                    [](frmMain &w, const EventLog &) {
-                       EXPECT_EQ(w.txtContent->font().family(), QStringLiteral("Courier New"));
+                       EXPECT_EQ(findControl<DocumentEdit>(w, "txtContent")->font().family(),
+                                 QStringLiteral("Courier New"));
                    }},
         StoredCase{
             "OnTopLowerCaseYesIsOn", [](Settings &s) { storeText(s, Catalogue::OnTop, "yes"); },
             [](frmMain &w, const EventLog &log) {
-                EXPECT_TRUE(w.mnuOnTop->isChecked());
+                EXPECT_TRUE(findControl<QAction>(w, "mnuOnTop")->isChecked());
                 EXPECT_EQ(log.entries,
                           (QStringList{QStringLiteral("topmost on"), QStringLiteral("hooked")}));
             }},
         StoredCase{"OnTopTrueIsOff", [](Settings &s) { storeText(s, Catalogue::OnTop, "True"); },
                    [](frmMain &w, const EventLog &log) {
-                       EXPECT_FALSE(w.mnuOnTop->isChecked());
+                       EXPECT_FALSE(findControl<QAction>(w, "mnuOnTop")->isChecked());
                        EXPECT_FALSE(log.entries.contains(QStringLiteral("topmost on")));
                    }},
         StoredCase{"RemoveCharacterOfSpacesIsTheMarker",
                    [](Settings &s) { storeText(s, Catalogue::RemoveCharacter, "   "); },
                    [](frmMain &w, const EventLog &) {
-                       EXPECT_EQ(w.txtChar->text(), QStringLiteral(">"));
+                       EXPECT_EQ(findControl<QLineEdit>(w, "txtChar")->text(), QStringLiteral(">"));
                    }},
         StoredCase{"RemoveCharacterKeepsItsSpaces",
                    [](Settings &s) { storeText(s, Catalogue::RemoveCharacter, " > "); },
                    [](frmMain &w, const EventLog &) {
-                       EXPECT_EQ(w.txtChar->text(), QStringLiteral(" > "));
+                       EXPECT_EQ(findControl<QLineEdit>(w, "txtChar")->text(),
+                                 QStringLiteral(" > "));
                    }},
         StoredCase{"ReplaceOnEnablesItsBoxesAndLabel",
                    [](Settings &s) {
@@ -489,13 +492,13 @@ INSTANTIATE_TEST_SUITE_P(
                        storeText(s, Catalogue::R1, "No");
                    },
                    [](frmMain &w, const EventLog &) {
-                       EXPECT_TRUE(w.chkReplace->isChecked());
-                       EXPECT_TRUE(w.txtR1->isEnabled());
-                       EXPECT_TRUE(w.txtR2->isEnabled());
-                       EXPECT_TRUE(w.SkinLabel2->labelEnabled());
-                       EXPECT_FALSE(w.chkRemove->isChecked());
-                       EXPECT_FALSE(w.txtChar->isEnabled());
-                       EXPECT_FALSE(w.Label1->labelEnabled());
+                       EXPECT_TRUE(findControl<QCheckBox>(w, "chkReplace")->isChecked());
+                       EXPECT_TRUE(findControl<QLineEdit>(w, "txtR1")->isEnabled());
+                       EXPECT_TRUE(findControl<QLineEdit>(w, "txtR2")->isEnabled());
+                       EXPECT_TRUE(findControl<SkinLabel>(w, "SkinLabel2")->labelEnabled());
+                       EXPECT_FALSE(findControl<QCheckBox>(w, "chkRemove")->isChecked());
+                       EXPECT_FALSE(findControl<QLineEdit>(w, "txtChar")->isEnabled());
+                       EXPECT_FALSE(findControl<SkinLabel>(w, "Label1")->labelEnabled());
                    }},
         StoredCase{"EmptyTextsReadAsOnWhereTheyShould",
                    [](Settings &s) {
@@ -504,10 +507,10 @@ INSTANTIATE_TEST_SUITE_P(
                            storeText(s, setting, "");
                    },
                    [](frmMain &w, const EventLog &) {
-                       EXPECT_TRUE(w.mnuWrap->isChecked());
-                       EXPECT_TRUE(w.chkRemove->isChecked());
-                       EXPECT_TRUE(w.mnuRemoveDoubleSpaces->isChecked());
-                       EXPECT_TRUE(w.mnuReflow->isChecked());
+                       EXPECT_TRUE(findControl<QAction>(w, "mnuWrap")->isChecked());
+                       EXPECT_TRUE(findControl<QCheckBox>(w, "chkRemove")->isChecked());
+                       EXPECT_TRUE(findControl<QAction>(w, "mnuRemoveDoubleSpaces")->isChecked());
+                       EXPECT_TRUE(findControl<QAction>(w, "mnuReflow")->isChecked());
                    }},
         StoredCase{"MailOptionsOnOnlyForYes",
                    [](Settings &s) {
@@ -516,9 +519,9 @@ INSTANTIATE_TEST_SUITE_P(
                        storeText(s, Catalogue::KeepShortLines, "True");
                    },
                    [](frmMain &w, const EventLog &) {
-                       EXPECT_TRUE(w.mnuQuoteMarkersOnly->isChecked());
-                       EXPECT_FALSE(w.mnuKeepBlankLines->isChecked());
-                       EXPECT_FALSE(w.mnuKeepShortLines->isChecked());
+                       EXPECT_TRUE(findControl<QAction>(w, "mnuQuoteMarkersOnly")->isChecked());
+                       EXPECT_FALSE(findControl<QAction>(w, "mnuKeepBlankLines")->isChecked());
+                       EXPECT_FALSE(findControl<QAction>(w, "mnuKeepShortLines")->isChecked());
                    }},
         StoredCase{"AbsurdSizesAndPlacesOpenOnTheScreen",
                    [](Settings &s) {
@@ -565,7 +568,7 @@ TEST_F(SettingsWindowTest, FontSizeStoredInWholePointsHalfToEven)
     };
     for (const auto &[points, line] : sizes) {
         frmMain &w = open();
-        QFont font = w.txtContent->font();
+        QFont font = findControl<DocumentEdit>(w, "txtContent")->font();
         font.setPointSizeF(points);
         w.setDocumentFont(font);
         closeWindow();
@@ -581,19 +584,19 @@ TEST_F(SettingsWindowTest, AnEmptySearchTextTakesBothReplaceTextsAway)
         stored.write(Catalogue::WithCharacter, QStringLiteral("new"));
     }
     frmMain &w = open();
-    w.txtR1->clear();
-    w.txtR2->setText(QStringLiteral("kept in the box only"));
+    findControl<QLineEdit>(w, "txtR1")->clear();
+    findControl<QLineEdit>(w, "txtR2")->setText(QStringLiteral("kept in the box only"));
     closeWindow();
     const QStringList stored = section(kSection);
     EXPECT_FALSE(stored.join(u'\n').contains(QStringLiteral("ReplaceCharacter")));
     EXPECT_FALSE(stored.join(u'\n').contains(QStringLiteral("WithCharacter")));
 
     frmMain &again = open();
-    EXPECT_TRUE(again.txtR1->text().isEmpty());
-    EXPECT_TRUE(again.txtR2->text().isEmpty());
+    EXPECT_TRUE(findControl<QLineEdit>(again, "txtR1")->text().isEmpty());
+    EXPECT_TRUE(findControl<QLineEdit>(again, "txtR2")->text().isEmpty());
 
     // A search text with an empty replacement keeps the search text only.
-    again.txtR1->setText(QStringLiteral("find"));
+    findControl<QLineEdit>(again, "txtR1")->setText(QStringLiteral("find"));
     closeWindow();
     EXPECT_TRUE(section(kSection).contains(QStringLiteral("\"ReplaceCharacter\"=\"find\"")));
     EXPECT_FALSE(section(kSection).join(u'\n').contains(QStringLiteral("WithCharacter")));
@@ -615,9 +618,9 @@ TEST_F(SettingsWindowTest, EmptyFoldersAreStoredAsTheDocumentsFolder)
 
 TEST_F(SettingsWindowTest, AnEmptyRemoveBoxIsStoredAsTheMarker)
 {
-    open().txtChar->clear();
+    findControl<QLineEdit>(open(), "txtChar")->clear();
     window->close();
-    EXPECT_EQ(window->txtChar->text(), QStringLiteral(">"));
+    EXPECT_EQ(findControl<QLineEdit>(*window, "txtChar")->text(), QStringLiteral(">"));
     EXPECT_TRUE(section(kSection).contains(QStringLiteral("\"RemoveCharacter\"=\">\"")));
 }
 
@@ -688,7 +691,7 @@ TEST_F(SettingsWindowTest, SaveStopsAtTheFirstFailureAndSaysSo)
     WatchedStore refusing(settings.store());
     refusing.refusedValue = "ViewWrapped";
     frmMain &w = open(&refusing);
-    w.setChecked(MainWindowAccess::Mark::StayOnTop, true);
+    w.setChecked(MainMarks::Mark::StayOnTop, true);
     workspace.gAutoCopy = 1;
     log.entries.clear();
     closeWindow();
@@ -760,12 +763,12 @@ class ShutDown : public SettingsWindowTest, public ::testing::WithParamInterface
 TEST_P(ShutDown, UnhookThenSaveOnce)
 {
     frmMain &w = open();
-    w.setChecked(MainWindowAccess::Mark::StayOnTop, true);
+    w.setChecked(MainMarks::Mark::StayOnTop, true);
     w.show();
     log.entries.clear();
     switch (GetParam()) {
     case Closing::Exit:
-        w.mnuExit->trigger();
+        findControl<QAction>(w, "mnuExit")->trigger();
         break;
     case Closing::CloseBox: {
         QCloseEvent fromTheWindowSystem;

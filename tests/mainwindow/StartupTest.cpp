@@ -17,6 +17,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -130,6 +132,57 @@ TEST_F(WindowTest, MenuBarOrder)
                                      QStringLiteral("&Help")}));
 }
 
+// Tests find the window's controls by name, as UI tools do: every control has
+// its name as its objectName(), held by it alone, and is of its kind.
+TEST_F(WindowTest, EveryControlIsFoundByItsName)
+{
+    const auto expectFound = [this](auto *kind, std::initializer_list<const char *> names) {
+        using Control = std::remove_pointer_t<decltype(kind)>;
+        for (const char *name : names)
+            EXPECT_NO_THROW(control<Control>(name)) << name;
+    };
+    expectFound(static_cast<DocumentEdit *>(nullptr), {"txtContent", "txtWrapped"});
+    expectFound(static_cast<QGroupBox *>(nullptr), {"Frame1"});
+    expectFound(static_cast<QCheckBox *>(nullptr), {"chkRemove", "chkReplace"});
+    expectFound(static_cast<QLineEdit *>(nullptr), {"txtChar", "txtR1", "txtR2"});
+    expectFound(static_cast<QLabel *>(nullptr), {"Label2", "Label3"});
+    expectFound(static_cast<SkinLabel *>(nullptr), {"Label1", "SkinLabel2"});
+    expectFound(static_cast<QPushButton *>(nullptr),
+                {"Command1", "Command2", "Command3", "Command4"});
+    expectFound(static_cast<Skin *>(nullptr), {"Skin1"});
+    expectFound(static_cast<QMenu *>(nullptr),
+                {"mnuFile", "mnuAction", "mnuTools", "mnuOptions", "mnuHelp"});
+    expectFound(static_cast<QAction *>(nullptr), {"mnuOpen",
+                                                  "mnuSave",
+                                                  "mnuDiv0",
+                                                  "mnuExit",
+                                                  "mnuPCC",
+                                                  "mnuDiv1",
+                                                  "mnuPaste",
+                                                  "mnuCleanup",
+                                                  "mnuCopy",
+                                                  "mnuDiv2",
+                                                  "mnuRevert",
+                                                  "mnuClear",
+                                                  "mnuFixCharCase",
+                                                  "mnuParagraph",
+                                                  "mnuFont",
+                                                  "mnuDiv9",
+                                                  "mnuReflow",
+                                                  "mnuRemoveDoubleSpaces",
+                                                  "mnuQuoteMarkersOnly",
+                                                  "mnuKeepBlankLines",
+                                                  "mnuKeepShortLines",
+                                                  "mnuDiv8",
+                                                  "mnuWrap",
+                                                  "mnuOnTop",
+                                                  "mnuOnline",
+                                                  "mnuDiv4",
+                                                  "mnuAbout"});
+    EXPECT_THROW(control<QAction>("mnuNoSuchItem"), std::runtime_error);
+    EXPECT_THROW(control<QAction>("txtContent"), std::runtime_error) << "not an action";
+}
+
 struct FrameControl {
     const char *name;
     QString caption;
@@ -150,9 +203,10 @@ class FrameControls : public WindowTest, public ::testing::WithParamInterface<Fr
 TEST_P(FrameControls, CaptionPlaceAndFont)
 {
     const FrameControl &expected = GetParam();
-    auto *control = child<QWidget>(window->Frame1, expected.name);
+    QGroupBox *frame = control<QGroupBox>("Frame1");
+    auto *control = child<QWidget>(frame, expected.name);
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->parentWidget(), window->Frame1);
+    EXPECT_EQ(control->parentWidget(), frame);
 
     QString caption;
     if (auto *button = qobject_cast<QCheckBox *>(control))
@@ -205,7 +259,7 @@ TEST_F(WindowTest, ButtonsBoxesAndFonts)
         auto *button = child<QPushButton>(window.get(), name);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->text(), caption) << name;
-        EXPECT_EQ(button->font().bold(), button == window->Command1) << name;
+        EXPECT_EQ(button->font().bold(), button == control<QPushButton>("Command1")) << name;
     }
     EXPECT_EQ(window->font().family(), QStringLiteral("Tahoma"));
     EXPECT_DOUBLE_EQ(window->font().pointSizeF(), 8.25);
@@ -217,10 +271,12 @@ TEST_F(WindowTest, ButtonsBoxesAndFonts)
         EXPECT_DOUBLE_EQ(box->font().pointSizeF(), 8.25) << name;
         EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn) << name;
     }
-    EXPECT_EQ(window->txtContent->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_EQ(window->txtContent->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(window->txtWrapped->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_EQ(window->txtWrapped->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(control<DocumentEdit>("txtContent")->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(control<DocumentEdit>("txtContent")->horizontalScrollBarPolicy(),
+              Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(control<DocumentEdit>("txtWrapped")->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(control<DocumentEdit>("txtWrapped")->horizontalScrollBarPolicy(),
+              Qt::ScrollBarAlwaysOff);
 }
 
 // The layout in pixels follows the client area: 60 twips (4 pixels at 96 dpi)
@@ -231,18 +287,18 @@ TEST_F(WindowTest, ControlsFollowTheWindowSize)
     const double ty = 1440.0 / window->logicalDpiY();
     auto check = [&] {
         const QSize client = window->centralWidget()->size();
-        const QRect box = window->txtWrapped->geometry();
+        const QRect box = control<DocumentEdit>("txtWrapped")->geometry();
         EXPECT_NEAR(box.left() * tx, 60, tx);
         EXPECT_NEAR(box.top() * ty, 60, ty);
         EXPECT_NEAR((client.width() - box.right() - 1) * tx, 60, tx);
-        EXPECT_EQ(window->txtContent->geometry(), box);
-        EXPECT_EQ(window->Frame1->width(), box.width());
-        EXPECT_NEAR((window->Frame1->y() - box.bottom() - 1) * ty, -20, ty);
+        EXPECT_EQ(control<DocumentEdit>("txtContent")->geometry(), box);
+        EXPECT_EQ(control<QGroupBox>("Frame1")->width(), box.width());
+        EXPECT_NEAR((control<QGroupBox>("Frame1")->y() - box.bottom() - 1) * ty, -20, ty);
 
-        const QRect paste = window->Command2->geometry();
-        const QRect cleanse = window->Command1->geometry();
-        const QRect copy = window->Command3->geometry();
-        const QRect clear = window->Command4->geometry();
+        const QRect paste = control<QPushButton>("Command2")->geometry();
+        const QRect cleanse = control<QPushButton>("Command1")->geometry();
+        const QRect copy = control<QPushButton>("Command3")->geometry();
+        const QRect clear = control<QPushButton>("Command4")->geometry();
         EXPECT_NEAR((client.height() - paste.bottom() - 1) * ty, 60, ty);
         for (const QRect &button : {cleanse, copy, clear})
             EXPECT_EQ(button.top(), paste.top());
@@ -252,11 +308,11 @@ TEST_F(WindowTest, ControlsFollowTheWindowSize)
         EXPECT_NEAR((paste.left() + clear.right() + 1) / 2.0, client.width() / 2.0, 1);
     };
     check();
-    const QSize before = window->txtWrapped->size();
+    const QSize before = control<DocumentEdit>("txtWrapped")->size();
     window->resize(window->width() + 150, window->height() + 90);
     QCoreApplication::processEvents();
     check();
-    EXPECT_EQ(window->txtWrapped->size(), before + QSize(150, 90));
+    EXPECT_EQ(control<DocumentEdit>("txtWrapped")->size(), before + QSize(150, 90));
 }
 
 struct SkinCase {
@@ -307,11 +363,11 @@ TEST_P(StartupSkin, SkinAndLabels)
 
     const bool skinned = !c.expectedSkinName.isEmpty();
     EXPECT_EQ(window.isSkinned(), skinned);
-    EXPECT_EQ(window.Skin1->skinName(), c.expectedSkinName);
-    EXPECT_EQ(window.Label1->isHidden(), !skinned);
-    EXPECT_EQ(window.SkinLabel2->isHidden(), !skinned);
-    EXPECT_EQ(window.Label2->isHidden(), skinned);
-    EXPECT_EQ(window.Label3->isHidden(), skinned);
+    EXPECT_EQ(findControl<Skin>(window, "Skin1")->skinName(), c.expectedSkinName);
+    EXPECT_EQ(findControl<SkinLabel>(window, "Label1")->isHidden(), !skinned);
+    EXPECT_EQ(findControl<SkinLabel>(window, "SkinLabel2")->isHidden(), !skinned);
+    EXPECT_EQ(findControl<QLabel>(window, "Label2")->isHidden(), skinned);
+    EXPECT_EQ(findControl<QLabel>(window, "Label3")->isHidden(), skinned);
     EXPECT_TRUE(fakes.messages.shown.empty()) << "start-up reports nothing";
 }
 

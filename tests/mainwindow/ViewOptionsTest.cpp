@@ -15,25 +15,25 @@ namespace
 TEST_F(WindowTest, ViewWrappedRoundTripCarriesTheText)
 {
     // Typed into the wrapped box, shown by the plain box after switching.
-    ASSERT_EQ(window->activeTextBox(), window->txtWrapped);
-    window->txtWrapped->setFocus();
-    QTest::keyClicks(window->txtWrapped, QStringLiteral("typed here"));
-    QTest::keyClick(window->txtWrapped, Qt::Key_Return);
-    QTest::keyClicks(window->txtWrapped, QStringLiteral("and here"));
+    ASSERT_EQ(window->activeTextBox(), control<DocumentEdit>("txtWrapped"));
+    control<DocumentEdit>("txtWrapped")->setFocus();
+    QTest::keyClicks(control<DocumentEdit>("txtWrapped"), QStringLiteral("typed here"));
+    QTest::keyClick(control<DocumentEdit>("txtWrapped"), Qt::Key_Return);
+    QTest::keyClicks(control<DocumentEdit>("txtWrapped"), QStringLiteral("and here"));
 
-    window->mnuWrap->trigger();
-    EXPECT_FALSE(window->mnuWrap->isChecked());
-    EXPECT_TRUE(window->txtWrapped->isHidden());
-    EXPECT_FALSE(window->txtContent->isHidden());
-    EXPECT_EQ(window->activeTextBox(), window->txtContent);
+    control<QAction>("mnuWrap")->trigger();
+    EXPECT_FALSE(control<QAction>("mnuWrap")->isChecked());
+    EXPECT_TRUE(control<DocumentEdit>("txtWrapped")->isHidden());
+    EXPECT_FALSE(control<DocumentEdit>("txtContent")->isHidden());
+    EXPECT_EQ(window->activeTextBox(), control<DocumentEdit>("txtContent"));
     EXPECT_EQ(text(), QStringLiteral("typed here\r\nand here"));
 
-    QTest::keyClick(window->txtContent, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(window->txtContent, QStringLiteral("!"));
-    window->mnuWrap->trigger();
-    EXPECT_TRUE(window->mnuWrap->isChecked());
-    EXPECT_FALSE(window->txtWrapped->isHidden());
-    EXPECT_TRUE(window->txtContent->isHidden());
+    QTest::keyClick(control<DocumentEdit>("txtContent"), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(control<DocumentEdit>("txtContent"), QStringLiteral("!"));
+    control<QAction>("mnuWrap")->trigger();
+    EXPECT_TRUE(control<QAction>("mnuWrap")->isChecked());
+    EXPECT_FALSE(control<DocumentEdit>("txtWrapped")->isHidden());
+    EXPECT_TRUE(control<DocumentEdit>("txtContent")->isHidden());
     EXPECT_EQ(text(), QStringLiteral("typed here\r\nand here!"));
 
     // Switching saves nothing.
@@ -42,41 +42,41 @@ TEST_F(WindowTest, ViewWrappedRoundTripCarriesTheText)
 
 TEST_F(WindowTest, CheckBoxesEnableTheirBoxes)
 {
-    window->txtChar->setText(QStringLiteral("#"));
-    QTest::mouseClick(window->chkRemove, Qt::LeftButton);
-    EXPECT_FALSE(window->chkRemove->isChecked());
-    EXPECT_FALSE(window->txtChar->isEnabled());
-    EXPECT_FALSE(window->Label1->labelEnabled());
-    EXPECT_TRUE(window->Label2->isEnabled()) << "the plain label is left alone";
+    control<QLineEdit>("txtChar")->setText(QStringLiteral("#"));
+    QTest::mouseClick(control<QCheckBox>("chkRemove"), Qt::LeftButton);
+    EXPECT_FALSE(control<QCheckBox>("chkRemove")->isChecked());
+    EXPECT_FALSE(control<QLineEdit>("txtChar")->isEnabled());
+    EXPECT_FALSE(control<SkinLabel>("Label1")->labelEnabled());
+    EXPECT_TRUE(control<QLabel>("Label2")->isEnabled()) << "the plain label is left alone";
 
-    QTest::mouseClick(window->chkRemove, Qt::LeftButton);
-    EXPECT_TRUE(window->txtChar->isEnabled());
-    EXPECT_TRUE(window->Label1->labelEnabled());
-    EXPECT_EQ(window->txtChar->text(), QStringLiteral("#"));
+    QTest::mouseClick(control<QCheckBox>("chkRemove"), Qt::LeftButton);
+    EXPECT_TRUE(control<QLineEdit>("txtChar")->isEnabled());
+    EXPECT_TRUE(control<SkinLabel>("Label1")->labelEnabled());
+    EXPECT_EQ(control<QLineEdit>("txtChar")->text(), QStringLiteral("#"));
 
-    QTest::mouseClick(window->chkReplace, Qt::LeftButton);
-    EXPECT_TRUE(window->chkReplace->isChecked());
-    EXPECT_TRUE(window->txtR1->isEnabled());
-    EXPECT_TRUE(window->txtR2->isEnabled());
-    EXPECT_TRUE(window->SkinLabel2->labelEnabled());
+    QTest::mouseClick(control<QCheckBox>("chkReplace"), Qt::LeftButton);
+    EXPECT_TRUE(control<QCheckBox>("chkReplace")->isChecked());
+    EXPECT_TRUE(control<QLineEdit>("txtR1")->isEnabled());
+    EXPECT_TRUE(control<QLineEdit>("txtR2")->isEnabled());
+    EXPECT_TRUE(control<SkinLabel>("SkinLabel2")->labelEnabled());
 
-    window->txtR1->setText(QStringLiteral("a"));
-    window->txtR2->setText(QStringLiteral("b"));
-    QTest::mouseClick(window->chkReplace, Qt::LeftButton);
-    EXPECT_FALSE(window->txtR1->isEnabled());
-    EXPECT_FALSE(window->txtR2->isEnabled());
-    EXPECT_FALSE(window->SkinLabel2->labelEnabled());
-    EXPECT_EQ(window->txtR1->text(), QStringLiteral("a"));
-    EXPECT_EQ(window->txtR2->text(), QStringLiteral("b"));
+    control<QLineEdit>("txtR1")->setText(QStringLiteral("a"));
+    control<QLineEdit>("txtR2")->setText(QStringLiteral("b"));
+    QTest::mouseClick(control<QCheckBox>("chkReplace"), Qt::LeftButton);
+    EXPECT_FALSE(control<QLineEdit>("txtR1")->isEnabled());
+    EXPECT_FALSE(control<QLineEdit>("txtR2")->isEnabled());
+    EXPECT_FALSE(control<SkinLabel>("SkinLabel2")->labelEnabled());
+    EXPECT_EQ(control<QLineEdit>("txtR1")->text(), QStringLiteral("a"));
+    EXPECT_EQ(control<QLineEdit>("txtR2")->text(), QStringLiteral("b"));
 }
 
 TEST_F(WindowTest, StayOnTopFollowsItsCheckMark)
 {
     const QRect place = window->geometry();
-    window->mnuOnTop->trigger();
-    EXPECT_TRUE(window->mnuOnTop->isChecked());
-    window->mnuOnTop->trigger();
-    EXPECT_FALSE(window->mnuOnTop->isChecked());
+    control<QAction>("mnuOnTop")->trigger();
+    EXPECT_TRUE(control<QAction>("mnuOnTop")->isChecked());
+    control<QAction>("mnuOnTop")->trigger();
+    EXPECT_FALSE(control<QAction>("mnuOnTop")->isChecked());
     EXPECT_EQ(log.entries,
               (QStringList{QStringLiteral("topmost on"), QStringLiteral("topmost off")}));
     EXPECT_EQ(window->geometry(), place);
@@ -92,27 +92,28 @@ TEST_F(WindowTest, HelpTopicsShowsOurHelp)
 
 TEST_F(WindowTest, ExitClosesTheWindow)
 {
-    window->mnuExit->trigger();
+    control<QAction>("mnuExit")->trigger();
     EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(WindowTest, AccessSetsMarksAndFollowsView)
 {
-    MainWindowAccess &access = *window;
+    MainMarks &marks = *window;
+    MainDocument &document = *window;
     type(QStringLiteral("doc"));
-    access.setChecked(MainWindowAccess::Mark::ViewWrapped, false);
-    EXPECT_EQ(window->activeTextBox(), window->txtContent);
-    EXPECT_EQ(access.documentText(), QStringLiteral("doc"));
+    marks.setChecked(MainMarks::Mark::ViewWrapped, false);
+    EXPECT_EQ(window->activeTextBox(), control<DocumentEdit>("txtContent"));
+    EXPECT_EQ(document.documentText(), QStringLiteral("doc"));
 
-    access.setChecked(MainWindowAccess::Mark::ReflowText, false);
-    EXPECT_FALSE(window->mnuReflow->isChecked());
+    marks.setChecked(MainMarks::Mark::ReflowText, false);
+    EXPECT_FALSE(control<QAction>("mnuReflow")->isChecked());
     EXPECT_TRUE(log.entries.isEmpty());
 
-    access.setChecked(MainWindowAccess::Mark::StayOnTop, true);
-    EXPECT_TRUE(access.isChecked(MainWindowAccess::Mark::StayOnTop));
+    marks.setChecked(MainMarks::Mark::StayOnTop, true);
+    EXPECT_TRUE(marks.isChecked(MainMarks::Mark::StayOnTop));
     EXPECT_EQ(log.entries, QStringList{QStringLiteral("topmost on")});
 
-    access.pushRevert(QStringLiteral("saved"));
+    workspace.PushRevert(QStringLiteral("saved"));
     expectRevertTo(QStringLiteral("saved"));
 }
 

@@ -2,6 +2,7 @@
 // active so that its shortcut keys work.
 #pragma once
 
+#include "Controls.h"
 #include "DocumentBox.h"
 #include "DocumentEdit.h"
 #include "Fakes.h"
@@ -34,6 +35,12 @@ class WindowTest : public ::testing::Test, protected FakeServices
     }
 
     void TearDown() override { window.reset(); }
+
+    // The window's control of that name and type (see Controls.h).
+    template <class Control> Control *control(const char *name) const
+    {
+        return findControl<Control>(*window, name);
+    }
 
     // The document as the commands see it.
     QString text() const { return DocumentBox::text(window->activeTextBox()); }
