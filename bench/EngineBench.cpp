@@ -7,8 +7,8 @@
 // (docs/smart-cleansing.md) at most 1.5 times the first-run time; and no hostile 10 MB input
 // slower than 0.52 s. Rates use CPU time: the engine is
 // single-threaded, and on a shared machine wall time mostly measures the neighbours.
-#include "Engine.h"
 #include "MailText.h"
+#include "engine/Engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,13 +9,13 @@
 // open_ms / box_ms (the "ratio" counter) at most 1.3. Times are the main
 // thread's CPU time, page faults included: on a shared machine wall time
 // mostly measures the neighbours.
-#include "DocumentBox.h"
 #include "Fakes.h"
 #include "MailText.h"
 #include "WidgetsBenchMain.h"
-#include "Workspace.h"
-#include "frmMain.h"
-#include "modMain.h"
+#include "core/Workspace.h"
+#include "mainwindow/DocumentBox.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/modMain.h"
 
 #include <QApplication>
 #include <QFile>

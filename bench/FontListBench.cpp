@@ -3,8 +3,8 @@
 // document's family in it. Each is timed beside the plain way of doing it (a
 // list searched for every name; one item added at a time; every entry turned
 // to capitals and compared), which is what the figures are compared against.
-#include "FontFamilies.h"
 #include "WidgetsBenchMain.h"
+#include "platform/FontFamilies.h"
 
 #include <QApplication>
 #include <QComboBox>

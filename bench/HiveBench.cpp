@@ -1,7 +1,7 @@
 // Reading a settings hive with many keys: in sorted order and in reverse order, side
 // by side. Target: 400,000 keys in reverse order read within twice the time of the
 // same keys sorted (reading was once quadratic in keys out of order).
-#include "RegistryHive.h"
+#include "platform/RegistryHive.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,20 +11,20 @@
 // mail as a UTF-8 file with LF line breaks) within 1.5 times. Times are CPU time of the one
 // thread that does all of it, page faults included. The busy pointer these commands show is
 // part of the command's time.
-#include "Clipboard.h"
 #include "Controls.h"
-#include "Desktop.h"
-#include "DocumentBox.h"
-#include "DocumentEdit.h"
-#include "Engine.h"
 #include "Fakes.h"
 #include "MailText.h"
-#include "Messages.h"
-#include "RegistryStore.h"
-#include "Services.h"
-#include "Settings.h"
-#include "Workspace.h"
-#include "frmMain.h"
+#include "core/Workspace.h"
+#include "engine/Engine.h"
+#include "mainwindow/DocumentBox.h"
+#include "mainwindow/DocumentEdit.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Clipboard.h"
+#include "platform/Desktop.h"
+#include "platform/Messages.h"
+#include "platform/RegistryStore.h"
+#include "platform/Services.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QClipboard>

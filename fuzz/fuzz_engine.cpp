@@ -15,11 +15,11 @@
 //   then three short texts: RemoveCharacter, ReplaceCharacter, WithCharacter, each a length
 //   byte (modulo kMaxOptionSymbols + 1) and that many symbols
 //   the rest    the text, cut at kMaxTextUnits units so the slow reference keeps up
-#include "Engine.h"
-#include "Explain.h"
-#include "Pieces.h"
 #include "Reference.h"
-#include "TextFilter.h"
+#include "engine/Engine.h"
+#include "engine/Explain.h"
+#include "engine/Pieces.h"
+#include "engine/TextFilter.h"
 
 #include <unicode/uchar.h>
 

@@ -1,6 +1,6 @@
 // The hive reader on any bytes: it never crashes, refuses with a reason, and
 // whatever it reads comes back the same from the text that is written for it.
-#include "RegistryHive.h"
+#include "platform/RegistryHive.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The skin file reader on any bytes (a skin can be any file the user picks): it
 // never crashes or hangs, refuses with a reason, and a skin it reads is read
 // back the same from the text written for it.
-#include "SkinFile.h"
+#include "skin/SkinFile.h"
 
 #include <cstdint>
 #include <cstdlib>

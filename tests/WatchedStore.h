@@ -1,7 +1,7 @@
 // A registry store for tests that passes every call on to a real one.
 #pragma once
 
-#include "RegistryStore.h"
+#include "platform/RegistryStore.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,11 +2,11 @@
 // verb are executables of their own, tidewell-window (Qt Gui and Widgets) and
 // tidewell-reg (Qt Core), which this process becomes (exec) when they are
 // asked for. So a text verb starts without loading Qt at all.
-#include "CliMain.h"
-#include "FdSink.h"
-#include "FdSource.h"
-#include "ProgramArguments.h"
-#include "StartProgram.h"
+#include "app/ProgramArguments.h"
+#include "app/StartProgram.h"
+#include "cli/CliMain.h"
+#include "cli/FdSink.h"
+#include "cli/FdSource.h"
 
 #include <iostream>
 #include <string>

@@ -1,7 +1,7 @@
 // Windows: the UTF-16 command line, and the standard streams in binary mode.
-#include "ProgramArguments.h"
+#include "app/ProgramArguments.h"
 
-#include "WindowsText.h"
+#include "engine/WindowsText.h"
 
 #include <cstdio>
 

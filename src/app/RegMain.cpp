@@ -1,7 +1,7 @@
 // Entry point of tidewell-reg, which `tidewell reg ...` becomes: the settings
 // store needs Qt Core, which the text verbs of `tidewell` do without. Its
 // arguments are those of `tidewell`, "reg" first.
-#include "RegCommand.h"
+#include "cli/RegCommand.h"
 
 #include <algorithm>
 #include <iostream>

@@ -1,6 +1,6 @@
 // POSIX: the companion replaces this process (execv), so it has the same
 // process, standard streams, exit status and signals, and nothing is left waiting.
-#include "StartProgram.h"
+#include "app/StartProgram.h"
 
 #include <cerrno>
 #include <climits>

@@ -2,9 +2,9 @@
 // this process's standard streams and its command line (the UTF-16 text after
 // the program's name, passed on untouched), and this process waits for it and
 // ends with its exit status.
-#include "StartProgram.h"
+#include "app/StartProgram.h"
 
-#include "WindowsText.h"
+#include "engine/WindowsText.h"
 
 #include <iostream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "StartProgram.h"
+#include "app/StartProgram.h"
 
 #include <cstdlib>
 

@@ -4,21 +4,21 @@
 // TIDEWELL_SCREENSHOT and its companions serve scripts/screenshots.sh
 // (Screenshot.h) and the installed program's test, which reads where the
 // window found its files on standard output once the picture is taken.
-#include "Clipboard.h"
-#include "CommonDialog.h"
-#include "Desktop.h"
-#include "DesktopEntry.h"
-#include "GlobalHotkey.h"
-#include "Messages.h"
-#include "ProgramPlaces.h"
-#include "RegistryStore.h"
-#include "Screenshot.h"
-#include "Services.h"
-#include "Skin.h"
-#include "TaskbarWatcher.h"
-#include "TerminationSignals.h"
-#include "Workspace.h"
-#include "frmMain.h"
+#include "app/Screenshot.h"
+#include "core/Workspace.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Clipboard.h"
+#include "platform/CommonDialog.h"
+#include "platform/Desktop.h"
+#include "platform/DesktopEntry.h"
+#include "platform/GlobalHotkey.h"
+#include "platform/Messages.h"
+#include "platform/ProgramPlaces.h"
+#include "platform/RegistryStore.h"
+#include "platform/Services.h"
+#include "platform/TaskbarWatcher.h"
+#include "platform/TerminationSignals.h"
+#include "skin/Skin.h"
 
 #include <QApplication>
 #include <QFileInfo>

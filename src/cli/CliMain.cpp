@@ -1,8 +1,8 @@
-#include "CliMain.h"
+#include "cli/CliMain.h"
 
-#include "IstreamSource.h"
-#include "OstreamSink.h"
-#include "TextModes.h"
+#include "cli/IstreamSource.h"
+#include "cli/OstreamSink.h"
+#include "cli/TextModes.h"
 
 #include <array>
 #include <ostream>

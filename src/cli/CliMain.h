@@ -1,7 +1,7 @@
 // The command line of the program: `tidewell VERB ...`, or the window.
 #pragma once
 
-#include "CommandIo.h"
+#include "cli/CommandIo.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,6 +1,6 @@
-#include "FdSink.h"
+#include "cli/FdSink.h"
 
-#include "WaitReady.h"
+#include "cli/WaitReady.h"
 
 #include <cerrno>
 #include <cstring>

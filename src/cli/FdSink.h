@@ -2,7 +2,7 @@
 // handed straight on, and the system's reason for a failure.
 #pragma once
 
-#include "ByteSink.h"
+#include "cli/ByteSink.h"
 
 class FdSink : public ByteSink
 {

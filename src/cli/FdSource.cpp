@@ -1,6 +1,6 @@
-#include "FdSource.h"
+#include "cli/FdSource.h"
 
-#include "WaitReady.h"
+#include "cli/WaitReady.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,7 +2,7 @@
 // library in between, and the system's reason for a failure.
 #pragma once
 
-#include "ByteSource.h"
+#include "cli/ByteSource.h"
 
 #include <sys/types.h>
 

@@ -1,10 +1,10 @@
-#include "FilterRun.h"
+#include "cli/FilterRun.h"
 
-#include "ByteSink.h"
-#include "ByteSource.h"
-#include "HeldInput.h"
-#include "Utf8Decoder.h"
-#include "Utf8Encoder.h"
+#include "cli/ByteSink.h"
+#include "cli/ByteSource.h"
+#include "cli/HeldInput.h"
+#include "cli/Utf8Decoder.h"
+#include "cli/Utf8Encoder.h"
 
 #include <algorithm>
 #include <cstring>

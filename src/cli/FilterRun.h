@@ -5,8 +5,8 @@
 // the result, all through small buffers.
 #pragma once
 
-#include "HeldInput.h"
-#include "TextFilter.h"
+#include "cli/HeldInput.h"
+#include "engine/TextFilter.h"
 
 #include <cstddef>
 #include <iosfwd>

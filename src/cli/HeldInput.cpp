@@ -1,4 +1,4 @@
-#include "HeldInput.h"
+#include "cli/HeldInput.h"
 
 #include <algorithm>
 #include <cstring>

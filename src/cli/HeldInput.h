@@ -6,7 +6,7 @@
 // takes memory there.
 #pragma once
 
-#include "ByteSource.h"
+#include "cli/ByteSource.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Where HeldInput's bytes go: blocks of memory, and past the first few MiB a
 // temporary file (a seam of its own: Windows has neither std::aligned_alloc nor
 // madvise nor O_TMPFILE, HeldInputBlock_win.cpp).
-#include "HeldInput.h"
+#include "cli/HeldInput.h"
 
 #include <algorithm>
 #include <cerrno>

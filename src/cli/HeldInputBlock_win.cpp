@@ -1,9 +1,9 @@
 // Windows: HeldInput's blocks in plain memory (no std::aligned_alloc), and
 // past the first few MiB a temporary file that the system deletes when it is
 // closed (FILE_FLAG_DELETE_ON_CLOSE: gone with the process, however it ends).
-#include "HeldInput.h"
+#include "cli/HeldInput.h"
 
-#include "WindowsText.h"
+#include "engine/WindowsText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,9 +56,9 @@ int HeldInput::openSpill(const std::string &folder)
 {
     const std::wstring dir = wide(folder);
     for (int attempt = 0;; ++attempt) {
-        const std::wstring name = dir + L"\\tidewell-input-" + std::to_wstring(GetCurrentProcessId()) +
-                                  L"-" + std::to_wstring(GetTickCount64()) + L"-" +
-                                  std::to_wstring(attempt) + L".tmp";
+        const std::wstring name =
+            dir + L"\\tidewell-input-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt) + L".tmp";
         const HANDLE file = CreateFileW(
             name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
             FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_SEQUENTIAL_SCAN,

@@ -1,4 +1,4 @@
-#include "IstreamSource.h"
+#include "cli/IstreamSource.h"
 
 #include <istream>
 

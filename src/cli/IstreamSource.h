@@ -1,7 +1,7 @@
 // A text filter's input from a C++ stream: how tests feed the command line.
 #pragma once
 
-#include "ByteSource.h"
+#include "cli/ByteSource.h"
 
 #include <iosfwd>
 

@@ -1,4 +1,4 @@
-#include "OstreamSink.h"
+#include "cli/OstreamSink.h"
 
 #include <ostream>
 

@@ -1,7 +1,7 @@
 // A text filter's output to a C++ stream: how tests catch what it writes.
 #pragma once
 
-#include "ByteSink.h"
+#include "cli/ByteSink.h"
 
 #include <iosfwd>
 

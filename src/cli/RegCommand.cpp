@@ -1,10 +1,10 @@
-#include "RegCommand.h"
+#include "cli/RegCommand.h"
 
-#include "MessageText.h"
+#include "platform/MessageText.h"
 
-#include "RegistryHive.h"
-#include "RegistryStore.h"
-#include "cRegistry.h"
+#include "platform/RegistryHive.h"
+#include "platform/RegistryStore.h"
+#include "settings/cRegistry.h"
 
 #include <charconv>
 #include <cstdio>

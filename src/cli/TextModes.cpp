@@ -1,7 +1,7 @@
-#include "TextModes.h"
+#include "cli/TextModes.h"
 
-#include "FilterRun.h"
-#include "Unicode.h"
+#include "cli/FilterRun.h"
+#include "engine/Unicode.h"
 
 #include <algorithm>
 #include <optional>

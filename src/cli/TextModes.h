@@ -2,7 +2,7 @@
 // standard output, leaving exactly what the window's command leaves in the text box.
 #pragma once
 
-#include "CommandIo.h"
+#include "cli/CommandIo.h"
 
 #include <span>
 #include <string>

@@ -1,6 +1,6 @@
-#include "Utf8Decoder.h"
+#include "cli/Utf8Decoder.h"
 
-#include "Unicode.h"
+#include "engine/Unicode.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
-#include "Utf8Encoder.h"
+#include "cli/Utf8Encoder.h"
 
-#include "ByteSink.h"
-#include "Unicode.h"
+#include "cli/ByteSink.h"
+#include "engine/Unicode.h"
 
 #include <algorithm>
 #include <utility>

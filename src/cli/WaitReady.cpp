@@ -1,4 +1,4 @@
-#include "WaitReady.h"
+#include "cli/WaitReady.h"
 
 #include <cerrno>
 

@@ -1,5 +1,5 @@
 // The revert history's part of the workspace.
-#include "Workspace.h"
+#include "core/Workspace.h"
 
 void Workspace::PushRevert(const QString &text)
 {

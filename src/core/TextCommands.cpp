@@ -1,9 +1,9 @@
 // Cleanse, paragraph formatting and the case conversion on the document's
 // whole text: trimmed, saved for Revert, transformed.
-#include "Workspace.h"
+#include "core/Workspace.h"
 
-#include "CommandFailure.h"
-#include "TrimAndTransform.h"
+#include "engine/TrimAndTransform.h"
+#include "platform/CommandFailure.h"
 
 #include <QStringView>
 

@@ -3,7 +3,7 @@
 // commands on the whole text of the document.
 #pragma once
 
-#include "Engine.h"
+#include "engine/Engine.h"
 
 #include <QString>
 

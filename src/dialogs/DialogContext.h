@@ -3,12 +3,12 @@
 // folder and the workspace beneath the window.
 #pragma once
 
-#include "MainAppearance.h"
-#include "MainDocument.h"
-#include "MainHotkey.h"
-#include "MainMarks.h"
-#include "Services.h"
-#include "Workspace.h"
+#include "core/Workspace.h"
+#include "dialogs/MainAppearance.h"
+#include "dialogs/MainDocument.h"
+#include "dialogs/MainHotkey.h"
+#include "dialogs/MainMarks.h"
+#include "platform/Services.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "HotkeyField.h"
+#include "dialogs/HotkeyField.h"
 
-#include "GlobalHotkey.h"
+#include "platform/GlobalHotkey.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "MainDialogs.h"
+#include "dialogs/MainDialogs.h"
 
 MainDialogs::MainDialogs(const DialogContext &context, QObject *parent)
     : QObject(parent), m_context(context), m_api(context.services.desktop, context.mainWindow)

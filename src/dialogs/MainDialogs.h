@@ -4,12 +4,12 @@
 // the topmost band; they put it back as they close.
 #pragma once
 
-#include "APIStuff.h"
-#include "DialogContext.h"
-#include "frmAbout.h"
-#include "frmFixCase.h"
-#include "frmOptions.h"
-#include "frmParagraph.h"
+#include "dialogs/DialogContext.h"
+#include "dialogs/frmAbout.h"
+#include "dialogs/frmFixCase.h"
+#include "dialogs/frmOptions.h"
+#include "dialogs/frmParagraph.h"
+#include "shell/APIStuff.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,7 +2,7 @@
 // the main window holds it.
 #pragma once
 
-#include "GlobalHotkey.h"
+#include "platform/GlobalHotkey.h"
 
 #include <QKeySequence>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "OwnedDialog.h"
+#include "dialogs/OwnedDialog.h"
 
-#include "CommandFailure.h"
-#include "DesignFont.h"
-#include "ProgramIcon.h"
-#include "Settings.h"
-#include "Skin.h"
-#include "WindowSkin.h"
+#include "platform/CommandFailure.h"
+#include "platform/DesignFont.h"
+#include "platform/ProgramIcon.h"
+#include "settings/Settings.h"
+#include "skin/Skin.h"
+#include "skin/WindowSkin.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

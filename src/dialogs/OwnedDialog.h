@@ -4,9 +4,9 @@
 // answers; and closing steps that run once, whichever way it closes.
 #pragma once
 
-#include "APIStuff.h"
-#include "DialogContext.h"
-#include "Twips.h"
+#include "dialogs/DialogContext.h"
+#include "platform/Twips.h"
+#include "shell/APIStuff.h"
 
 #include <QDialog>
 

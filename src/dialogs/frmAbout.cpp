@@ -1,9 +1,9 @@
-#include "frmAbout.h"
+#include "dialogs/frmAbout.h"
 
-#include "DesignFont.h"
-#include "LinkLabel.h"
-#include "Messages.h"
-#include "ProgramInfo.h"
+#include "dialogs/LinkLabel.h"
+#include "platform/DesignFont.h"
+#include "platform/Messages.h"
+#include "settings/ProgramInfo.h"
 
 #include <QLabel>
 #include <QMouseEvent>

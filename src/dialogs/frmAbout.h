@@ -3,7 +3,7 @@
 // dragged by any point of its surface or of the picture.
 #pragma once
 
-#include "OwnedDialog.h"
+#include "dialogs/OwnedDialog.h"
 
 #include <QPoint>
 

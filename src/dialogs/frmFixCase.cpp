@@ -1,10 +1,10 @@
-#include "frmFixCase.h"
+#include "dialogs/frmFixCase.h"
 
-#include "CommandFailure.h"
-#include "DesignFont.h"
-#include "Engine.h"
-#include "SkinLabel.h"
-#include "WaitCursor.h"
+#include "engine/Engine.h"
+#include "platform/CommandFailure.h"
+#include "platform/DesignFont.h"
+#include "platform/WaitCursor.h"
+#include "skin/SkinLabel.h"
 
 #include <QComboBox>
 #include <QGroupBox>

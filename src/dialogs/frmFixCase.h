@@ -2,7 +2,7 @@
 // sample verse, and applied to the document.
 #pragma once
 
-#include "OwnedDialog.h"
+#include "dialogs/OwnedDialog.h"
 
 class QComboBox;
 class QGroupBox;

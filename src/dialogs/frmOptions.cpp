@@ -1,16 +1,16 @@
-#include "frmOptions.h"
+#include "dialogs/frmOptions.h"
 
-#include "AutostartEntry.h"
-#include "CommandFailure.h"
-#include "CommonDialog.h"
-#include "DesignFont.h"
-#include "HotkeyField.h"
-#include "LinkLabel.h"
-#include "Messages.h"
-#include "Settings.h"
-#include "Skin.h"
-#include "WindowSkin.h"
-#include "basFontCharset.h"
+#include "dialogs/HotkeyField.h"
+#include "dialogs/LinkLabel.h"
+#include "platform/AutostartEntry.h"
+#include "platform/CommandFailure.h"
+#include "platform/CommonDialog.h"
+#include "platform/DesignFont.h"
+#include "platform/Messages.h"
+#include "settings/Settings.h"
+#include "shell/basFontCharset.h"
+#include "skin/Skin.h"
+#include "skin/WindowSkin.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 // addPage() gives it, plus its lines in the opening steps and in ok().
 #pragma once
 
-#include "OwnedDialog.h"
+#include "dialogs/OwnedDialog.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
-#include "frmParagraph.h"
+#include "dialogs/frmParagraph.h"
 
-#include "CommandFailure.h"
-#include "Settings.h"
-#include "SkinLabel.h"
+#include "platform/CommandFailure.h"
+#include "settings/Settings.h"
+#include "skin/SkinLabel.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 // next (ParaLines, ParaSpaces), read as it opens and written as it closes.
 #pragma once
 
-#include "OwnedDialog.h"
+#include "dialogs/OwnedDialog.h"
 
 class QComboBox;
 class QGroupBox;

@@ -1,9 +1,9 @@
-#include "Engine.h"
+#include "engine/Engine.h"
 
-#include "CaseFold.h"
-#include "Pieces.h"
-#include "TextScan.h"
-#include "Unicode.h"
+#include "engine/CaseFold.h"
+#include "engine/Pieces.h"
+#include "engine/TextScan.h"
+#include "engine/Unicode.h"
 
 #include <algorithm>
 

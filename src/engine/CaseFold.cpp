@@ -1,4 +1,4 @@
-#include "CaseFold.h"
+#include "engine/CaseFold.h"
 
 #include <array>
 #include <memory>
@@ -6,7 +6,7 @@
 #ifdef TIDEWELL_HAVE_ICU
 #include <unicode/uchar.h>
 #else
-#include "CaseTable.h"
+#include "engine/CaseTable.h"
 #endif
 
 namespace casefold

@@ -5,7 +5,7 @@
 // would change the number of 16-bit units keeps the original code point.
 #pragma once
 
-#include "Unicode.h"
+#include "engine/Unicode.h"
 
 #include <cstddef>
 #include <string>

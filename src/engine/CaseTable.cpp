@@ -1,4 +1,4 @@
-#include "CaseTable.h"
+#include "engine/CaseTable.h"
 
 #include <algorithm>
 #include <span>
@@ -8,7 +8,7 @@ namespace casefold::table
 namespace
 {
 
-#include "CaseTable.inc"
+#include "engine/CaseTable.inc"
 
 char32_t Map(std::span<const Range> ranges, char32_t c)
 {

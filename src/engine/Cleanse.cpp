@@ -7,14 +7,14 @@
 // search again from the start (tests/engine/Reference.cpp spells them out);
 // each is done here as one pass that reaches the same end state.
 
-#include "Engine.h"
+#include "engine/Engine.h"
 
-#include "CaseFold.h"
-#include "Explain.h"
-#include "Pieces.h"
-#include "QuoteLevels.h"
-#include "ShortLines.h"
-#include "TextScan.h"
+#include "engine/CaseFold.h"
+#include "engine/Explain.h"
+#include "engine/Pieces.h"
+#include "engine/QuoteLevels.h"
+#include "engine/ShortLines.h"
+#include "engine/TextScan.h"
 
 #include <algorithm>
 #include <deque>

@@ -3,8 +3,8 @@
 // Not part of the engine's interface.
 #pragma once
 
-#include "PieceCuts.h"
-#include "TextScan.h"
+#include "engine/PieceCuts.h"
+#include "engine/TextScan.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "DecidedPieces.h"
+#include "engine/DecidedPieces.h"
 
-#include "Pieces.h"
+#include "engine/Pieces.h"
 
 namespace engine
 {

@@ -6,11 +6,11 @@
 // Not part of the engine's interface.
 #pragma once
 
-#include "DecidedReflow.h"
-#include "Engine.h"
-#include "QuoteLevels.h"
-#include "ShortLines.h"
-#include "TextScan.h"
+#include "engine/DecidedReflow.h"
+#include "engine/Engine.h"
+#include "engine/QuoteLevels.h"
+#include "engine/ShortLines.h"
+#include "engine/TextScan.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "DecidedReflow.h"
+#include "engine/DecidedReflow.h"
 
-#include "Explain.h"
-#include "Pieces.h"
+#include "engine/Explain.h"
+#include "engine/Pieces.h"
 
 #include <algorithm>
 

@@ -6,9 +6,9 @@
 // engine's interface.
 #pragma once
 
-#include "CutSearch.h"
-#include "Engine.h"
-#include "ShortLines.h"
+#include "engine/CutSearch.h"
+#include "engine/Engine.h"
+#include "engine/ShortLines.h"
 
 #include <cstddef>
 #include <deque>

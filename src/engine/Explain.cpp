@@ -1,4 +1,4 @@
-#include "Explain.h"
+#include "engine/Explain.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // engine's interface.
 #pragma once
 
-#include "BreakReasons.h"
+#include "engine/BreakReasons.h"
 
 #include <string>
 #include <string_view>

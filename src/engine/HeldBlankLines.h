@@ -6,8 +6,8 @@
 // engine's interface.
 #pragma once
 
-#include "PieceCuts.h"
-#include "TextScan.h"
+#include "engine/PieceCuts.h"
+#include "engine/TextScan.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "Engine.h"
+#include "engine/Engine.h"
 
-#include "PieceCuts.h"
-#include "Pieces.h"
-#include "TextScan.h"
+#include "engine/PieceCuts.h"
+#include "engine/Pieces.h"
+#include "engine/TextScan.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // one (Pieces.h): the command line's pieces, and a long text's in the engine.
 #pragma once
 
-#include "CaseFold.h"
-#include "TextScan.h"
+#include "engine/CaseFold.h"
+#include "engine/TextScan.h"
 
 #include <cstddef>
 #include <string_view>

@@ -3,9 +3,9 @@
 // text. Not part of the engine's interface.
 #pragma once
 
-#include "Engine.h"
-#include "ShortLines.h"
-#include "TextScan.h"
+#include "engine/Engine.h"
+#include "engine/ShortLines.h"
+#include "engine/TextScan.h"
 
 #include <deque>
 #include <string>

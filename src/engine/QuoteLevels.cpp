@@ -1,6 +1,6 @@
-#include "QuoteLevels.h"
+#include "engine/QuoteLevels.h"
 
-#include "CaseFold.h"
+#include "engine/CaseFold.h"
 
 #include <algorithm>
 

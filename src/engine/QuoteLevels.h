@@ -4,7 +4,7 @@
 // Not part of the engine's interface.
 #pragma once
 
-#include "TextScan.h"
+#include "engine/TextScan.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "Engine.h"
+#include "engine/Engine.h"
 
-#include "TextScan.h"
+#include "engine/TextScan.h"
 
 namespace engine
 {

@@ -1,6 +1,6 @@
-#include "ShortLines.h"
+#include "engine/ShortLines.h"
 
-#include "TextScan.h"
+#include "engine/TextScan.h"
 
 #include <algorithm>
 

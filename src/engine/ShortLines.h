@@ -10,9 +10,9 @@
 // kParagraphWindow lines of a paragraph.
 #pragma once
 
-#include "BreakReasons.h"
-#include "QuoteLevels.h"
-#include "TextScan.h"
+#include "engine/BreakReasons.h"
+#include "engine/QuoteLevels.h"
+#include "engine/TextScan.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "StreamedRemoval.h"
+#include "engine/StreamedRemoval.h"
 
-#include "Pieces.h"
+#include "engine/Pieces.h"
 
 namespace engine
 {

@@ -5,9 +5,9 @@
 // they are. Not part of the engine's interface.
 #pragma once
 
-#include "Engine.h"
-#include "QuoteLevels.h"
-#include "TextScan.h"
+#include "engine/Engine.h"
+#include "engine/QuoteLevels.h"
+#include "engine/TextScan.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "StretchSqueeze.h"
+#include "engine/StretchSqueeze.h"
 
 namespace engine
 {

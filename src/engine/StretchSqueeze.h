@@ -4,8 +4,8 @@
 // is not held whole. Not part of the engine's interface.
 #pragma once
 
-#include "QuoteLevels.h"
-#include "TextScan.h"
+#include "engine/QuoteLevels.h"
+#include "engine/TextScan.h"
 
 #include <algorithm>
 #include <cstddef>

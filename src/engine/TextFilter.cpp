@@ -1,10 +1,10 @@
-#include "TextFilter.h"
+#include "engine/TextFilter.h"
 
-#include "Pieces.h"
-#include "ShortLines.h"
-#include "TextFilterPieces.h"
-#include "TextScan.h"
-#include "TrimAndTransform.h"
+#include "engine/Pieces.h"
+#include "engine/ShortLines.h"
+#include "engine/TextFilterPieces.h"
+#include "engine/TextScan.h"
+#include "engine/TrimAndTransform.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // arrive in pieces of any size and of any length in all.
 #pragma once
 
-#include "Engine.h"
+#include "engine/Engine.h"
 
 #include <cstddef>
 #include <functional>

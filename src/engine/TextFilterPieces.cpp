@@ -1,7 +1,7 @@
-#include "TextFilterPieces.h"
+#include "engine/TextFilterPieces.h"
 
-#include "Explain.h"
-#include "Pieces.h"
+#include "engine/Explain.h"
+#include "engine/Pieces.h"
 
 #include <algorithm>
 

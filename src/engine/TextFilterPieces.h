@@ -2,13 +2,13 @@
 // engine's interface.
 #pragma once
 
-#include "CutSearch.h"
-#include "DecidedPieces.h"
-#include "HeldBlankLines.h"
-#include "QuoteLevels.h"
-#include "StreamedRemoval.h"
-#include "StretchSqueeze.h"
-#include "TextFilter.h"
+#include "engine/CutSearch.h"
+#include "engine/DecidedPieces.h"
+#include "engine/HeldBlankLines.h"
+#include "engine/QuoteLevels.h"
+#include "engine/StreamedRemoval.h"
+#include "engine/StretchSqueeze.h"
+#include "engine/TextFilter.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "TextScan.h"
+#include "engine/TextScan.h"
 
-#include "CaseFold.h"
+#include "engine/CaseFold.h"
 
 #include <algorithm>
 

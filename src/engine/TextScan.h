@@ -3,8 +3,8 @@
 // that reads the "CRLF" names. Not part of the engine's interface.
 #pragma once
 
-#include "BreakReasons.h"
-#include "ReflowTokens.h"
+#include "engine/BreakReasons.h"
+#include "engine/ReflowTokens.h"
 
 #include <cstddef>
 #include <cstdint>

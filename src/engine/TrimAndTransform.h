@@ -2,7 +2,7 @@
 // the spaces at both ends trimmed, then the command on what is left.
 #pragma once
 
-#include "Engine.h"
+#include "engine/Engine.h"
 
 #include <optional>
 #include <string_view>

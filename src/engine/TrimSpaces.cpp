@@ -1,4 +1,4 @@
-#include "Engine.h"
+#include "engine/Engine.h"
 
 std::u16string_view TrimSpaces(std::u16string_view text)
 {

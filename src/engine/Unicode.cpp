@@ -1,4 +1,4 @@
-#include "Unicode.h"
+#include "engine/Unicode.h"
 
 #include <bit>
 

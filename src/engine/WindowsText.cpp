@@ -1,6 +1,6 @@
-#include "WindowsText.h"
+#include "engine/WindowsText.h"
 
-#include "Unicode.h"
+#include "engine/Unicode.h"
 
 #include <windows.h>
 
@@ -20,10 +20,9 @@ std::string utf8FromWide(std::wstring_view wide)
 std::string systemErrorText(unsigned long code)
 {
     wchar_t *text = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, DWORD(code), 0, reinterpret_cast<LPWSTR>(&text), 0,
-                                   nullptr);
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, DWORD(code), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
     std::wstring message(text, n);
     LocalFree(text);
     while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||

@@ -1,11 +1,11 @@
 // The Cleanse command and the paragraph formatting command: the whole active
 // box to the workspace's command and back, the failures reported.
-#include "frmMain.h"
+#include "mainwindow/frmMain.h"
 
-#include "CommandFailure.h"
-#include "DocumentBox.h"
-#include "Messages.h"
-#include "WaitCursor.h"
+#include "mainwindow/DocumentBox.h"
+#include "platform/CommandFailure.h"
+#include "platform/Messages.h"
+#include "platform/WaitCursor.h"
 
 #include <QAction>
 #include <QCheckBox>

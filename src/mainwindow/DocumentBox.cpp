@@ -1,4 +1,4 @@
-#include "DocumentBox.h"
+#include "mainwindow/DocumentBox.h"
 
 #include <QPlainTextEdit>
 #include <QTextDocument>

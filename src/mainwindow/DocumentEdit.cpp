@@ -1,4 +1,4 @@
-#include "DocumentEdit.h"
+#include "mainwindow/DocumentEdit.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -1,13 +1,13 @@
 // Paste, Copy, Clear, Revert, "Paste, Cleanse && Copy" and drops.
-#include "frmMain.h"
+#include "mainwindow/frmMain.h"
 
-#include "Clipboard.h"
-#include "CommandFailure.h"
-#include "Desktop.h"
-#include "DocumentBox.h"
-#include "DocumentEdit.h"
-#include "Messages.h"
-#include "WaitCursor.h"
+#include "mainwindow/DocumentBox.h"
+#include "mainwindow/DocumentEdit.h"
+#include "platform/Clipboard.h"
+#include "platform/CommandFailure.h"
+#include "platform/Desktop.h"
+#include "platform/Messages.h"
+#include "platform/WaitCursor.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 // File > Open and File > Save As: the file boxes, the folders they start in,
 // and the document read from or written to the chosen file.
-#include "frmMain.h"
+#include "mainwindow/frmMain.h"
 
-#include "CommandFailure.h"
-#include "CommonDialog.h"
-#include "DocumentBox.h"
-#include "Messages.h"
-#include "WaitCursor.h"
+#include "mainwindow/DocumentBox.h"
+#include "platform/CommandFailure.h"
+#include "platform/CommonDialog.h"
+#include "platform/Messages.h"
+#include "platform/WaitCursor.h"
 
 #include <QPlainTextEdit>
 

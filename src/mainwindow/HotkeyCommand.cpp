@@ -1,13 +1,13 @@
 // The system-wide key: "Paste, Cleanse && Copy" run from any program, the
 // window left where it is.
-#include "frmMain.h"
+#include "mainwindow/frmMain.h"
 
-#include "CommandFailure.h"
-#include "GlobalHotkey.h"
-#include "Messages.h"
-#include "Settings.h"
-#include "TrayIcon.h"
-#include "WindowHook.h"
+#include "platform/CommandFailure.h"
+#include "platform/GlobalHotkey.h"
+#include "platform/Messages.h"
+#include "settings/Settings.h"
+#include "shell/TrayIcon.h"
+#include "shell/WindowHook.h"
 
 #include <QTimer>
 

@@ -2,7 +2,7 @@
 // Pure: the window converts to pixels at the edge.
 #pragma once
 
-#include "Twips.h"
+#include "platform/Twips.h"
 
 struct MainLayout {
     TwipsRect txtContent;

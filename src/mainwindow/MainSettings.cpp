@@ -1,17 +1,17 @@
 // LoadSettings and SaveSettings: the main window's part of the stored settings.
 // Each goes through the values in its own order; the catalogue gives every
 // value's name, type and form.
-#include "frmMain.h"
+#include "mainwindow/frmMain.h"
 
-#include "AutostartEntry.h"
-#include "CommandFailure.h"
-#include "DocumentEdit.h"
-#include "Messages.h"
-#include "ProgramPlaces.h"
-#include "Settings.h"
-#include "SkinLabel.h"
-#include "WindowPlacement.h"
-#include "WindowSkin.h"
+#include "mainwindow/DocumentEdit.h"
+#include "mainwindow/WindowPlacement.h"
+#include "platform/AutostartEntry.h"
+#include "platform/CommandFailure.h"
+#include "platform/Messages.h"
+#include "platform/ProgramPlaces.h"
+#include "settings/Settings.h"
+#include "skin/SkinLabel.h"
+#include "skin/WindowSkin.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 // The main window's start-up and shut-down, its hook and its place on screen.
-#include "frmMain.h"
+#include "mainwindow/frmMain.h"
 
-#include "Clipboard.h"
-#include "CommandFailure.h"
-#include "DocumentBox.h"
-#include "GlobalHotkey.h"
-#include "MainDialogs.h"
-#include "TrayIcon.h"
-#include "WindowHook.h"
-#include "WindowPlacement.h"
+#include "dialogs/MainDialogs.h"
+#include "mainwindow/DocumentBox.h"
+#include "mainwindow/WindowPlacement.h"
+#include "platform/Clipboard.h"
+#include "platform/CommandFailure.h"
+#include "platform/GlobalHotkey.h"
+#include "shell/TrayIcon.h"
+#include "shell/WindowHook.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

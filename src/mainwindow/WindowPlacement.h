@@ -3,7 +3,7 @@
 // Pure: the window converts to pixels at the edge.
 #pragma once
 
-#include "MainLayout.h"
+#include "mainwindow/MainLayout.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,21 +1,21 @@
-#include "frmMain.h"
+#include "mainwindow/frmMain.h"
 
-#include "AppError.h"
-#include "Clipboard.h"
-#include "DesignFont.h"
-#include "Desktop.h"
-#include "DocumentBox.h"
-#include "DocumentEdit.h"
-#include "GlobalHotkey.h"
-#include "MainDialogs.h"
-#include "Messages.h"
-#include "ProgramIcon.h"
-#include "ProgramInfo.h"
-#include "Settings.h"
-#include "Skin.h"
-#include "SkinLabel.h"
-#include "TrayIcon.h"
-#include "WindowHook.h"
+#include "dialogs/MainDialogs.h"
+#include "mainwindow/DocumentBox.h"
+#include "mainwindow/DocumentEdit.h"
+#include "platform/AppError.h"
+#include "platform/Clipboard.h"
+#include "platform/DesignFont.h"
+#include "platform/Desktop.h"
+#include "platform/GlobalHotkey.h"
+#include "platform/Messages.h"
+#include "platform/ProgramIcon.h"
+#include "settings/ProgramInfo.h"
+#include "settings/Settings.h"
+#include "shell/TrayIcon.h"
+#include "shell/WindowHook.h"
+#include "skin/Skin.h"
+#include "skin/SkinLabel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -80,9 +80,9 @@ frmMain::frmMain(const Services &services, Workspace &workspace, QString program
     m_workspace.ResetRevertHistory();
 
     createControls();
-    m_dialogs = new MainDialogs(DialogContext{this, *this, *this, *this, *this, m_services,
-                                              m_programFolder, m_workspace},
-                                this);
+    m_dialogs = new MainDialogs(
+        DialogContext{this, *this, *this, *this, *this, m_services, m_programFolder, m_workspace},
+        this);
     createMenus();
     // The designed client area, below the menu bar.
     resize(static_cast<int>(std::lround(DesignedClientWidth / twipsPerPixelX())),

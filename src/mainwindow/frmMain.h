@@ -2,16 +2,16 @@
 // buttons, the menus, and the commands they start.
 #pragma once
 
-#include "APIStuff.h"
-#include "Engine.h"
-#include "MainAppearance.h"
-#include "MainDocument.h"
-#include "MainHotkey.h"
-#include "MainLayout.h"
-#include "MainMarks.h"
-#include "Services.h"
-#include "Workspace.h"
-#include "modMain.h"
+#include "core/Workspace.h"
+#include "dialogs/MainAppearance.h"
+#include "dialogs/MainDocument.h"
+#include "dialogs/MainHotkey.h"
+#include "dialogs/MainMarks.h"
+#include "engine/Engine.h"
+#include "mainwindow/MainLayout.h"
+#include "mainwindow/modMain.h"
+#include "platform/Services.h"
+#include "shell/APIStuff.h"
 
 #include <QMainWindow>
 #include <QRect>

@@ -1,8 +1,8 @@
-#include "modMain.h"
+#include "mainwindow/modMain.h"
 
-#include "AppError.h"
-#include "Engine.h"
-#include "FileError.h"
+#include "engine/Engine.h"
+#include "platform/AppError.h"
+#include "platform/FileError.h"
 
 #include <QDir>
 #include <QFile>
@@ -198,7 +198,8 @@ TextFile ReadTextFile(const QString &path)
     readBlocks(file, path, size, [&](QByteArrayView bytes) {
         bytes = withoutMark(bytes);
         if (decoder.requiredSpace(bytes.size()) > room())
-            throw AppError(errc::InternalError, "tidewell.modMain", "The text does not fit its buffer");
+            throw AppError(errc::InternalError, "tidewell.modMain",
+                           "The text does not fit its buffer");
         out = decoder.appendToBuffer(out, bytes);
         breaks.feed(bytes);
         return !decoder.hasError();

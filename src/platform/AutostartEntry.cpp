@@ -1,8 +1,8 @@
-#include "AutostartEntry.h"
+#include "platform/AutostartEntry.h"
 
-#include "AppError.h"
-#include "ConfigFolder.h"
-#include "DesktopEntry.h"
+#include "platform/AppError.h"
+#include "platform/ConfigFolder.h"
+#include "platform/DesktopEntry.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "CommandFailure.h"
+#include "platform/CommandFailure.h"
 
 #include <QFileInfo>
 

@@ -3,7 +3,7 @@
 // <number>" messages ("Cleanse Error: ...", "Error saving document: ...").
 #pragma once
 
-#include "AppError.h"
+#include "platform/AppError.h"
 
 #include <QLoggingCategory>
 #include <QString>

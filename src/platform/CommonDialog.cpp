@@ -1,6 +1,6 @@
-#include "CommonDialog.h"
+#include "platform/CommonDialog.h"
 
-#include "AppError.h"
+#include "platform/AppError.h"
 
 bool CommonDialog::ShowOpen(QWidget *owner)
 {

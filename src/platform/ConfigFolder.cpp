@@ -1,4 +1,4 @@
-#include "ConfigFolder.h"
+#include "platform/ConfigFolder.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 // ("Path not found", 76; "Disk full", 61; ...), with the file's path.
 #pragma once
 
-#include "AppError.h"
+#include "platform/AppError.h"
 
 #include <QString>
 

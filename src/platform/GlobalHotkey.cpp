@@ -1,4 +1,4 @@
-#include "GlobalHotkey.h"
+#include "platform/GlobalHotkey.h"
 
 namespace
 {

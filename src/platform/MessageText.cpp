@@ -1,4 +1,4 @@
-#include "MessageText.h"
+#include "platform/MessageText.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "ProgramPlaces.h"
+#include "platform/ProgramPlaces.h"
 
 #include <QCoreApplication>
 #include <QDir>

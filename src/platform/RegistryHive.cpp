@@ -1,6 +1,6 @@
-#include "RegistryHive.h"
+#include "platform/RegistryHive.h"
 
-#include "Unicode.h"
+#include "engine/Unicode.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,15 +1,15 @@
-#include "RegistryStore.h"
+#include "platform/RegistryStore.h"
 
-#include "ConfigFolder.h"
+#include "platform/ConfigFolder.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #ifdef _WIN32
-#include "RegistryStoreWin.h"
+#include "platform/RegistryStoreWin.h"
 #else
-#include "RegistryStoreFile.h"
+#include "platform/RegistryStoreFile.h"
 #endif
 
 std::string registryDirectory()

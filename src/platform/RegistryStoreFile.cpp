@@ -1,4 +1,4 @@
-#include "RegistryStoreFile.h"
+#include "platform/RegistryStoreFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>

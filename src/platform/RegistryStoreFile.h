@@ -13,8 +13,8 @@
 // on empty.
 #pragma once
 
-#include "RegistryHive.h"
-#include "RegistryStore.h"
+#include "platform/RegistryHive.h"
+#include "platform/RegistryStore.h"
 
 #include <sys/stat.h>
 

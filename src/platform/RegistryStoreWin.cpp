@@ -5,9 +5,9 @@
 // converted on the way in and out, and text that is not UTF-8 is refused with
 // the results the hive-file store gives (a key path: 161, a value name: 87, a
 // value's text: 13), as is an empty part of a key path (161).
-#include "RegistryStoreWin.h"
+#include "platform/RegistryStoreWin.h"
 
-#include "WindowsText.h"
+#include "engine/WindowsText.h"
 
 #include <windows.h>
 

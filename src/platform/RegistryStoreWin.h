@@ -1,7 +1,7 @@
 // The real registry, through the platform's registry functions (Windows only).
 #pragma once
 
-#include "RegistryStore.h"
+#include "platform/RegistryStore.h"
 
 #include <memory>
 

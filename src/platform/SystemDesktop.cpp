@@ -1,6 +1,6 @@
-#include "Desktop.h"
+#include "platform/Desktop.h"
 
-#include "HelpWindow.h"
+#include "platform/HelpWindow.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,14 +1,14 @@
 // The system-wide key on X11: a passive grab of the key on the root window,
 // once for each state of Caps Lock and Num Lock, so that the key works
 // whichever of them is on. Elsewhere there is none.
-#include "GlobalHotkey.h"
+#include "platform/GlobalHotkey.h"
 
 #include <QGuiApplication>
 
 #if defined(TIDEWELL_HAVE_XCB) && defined(TIDEWELL_HAVE_XCB_KEYSYMS) && QT_CONFIG(xcb)
 #define TIDEWELL_HOTKEY_X11 1
-#include "X11KeySym.h"
-#include "X11Screen.h"
+#include "platform/X11KeySym.h"
+#include "platform/X11Screen.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // Compiled on Windows only: the system-wide key is RegisterHotKey for the
 // program's user-interface thread, whose WM_HOTKEY messages a native event
 // filter picks out of Qt's message loop.
-#include "GlobalHotkey.h"
+#include "platform/GlobalHotkey.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

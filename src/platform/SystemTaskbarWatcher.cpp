@@ -1,4 +1,4 @@
-#include "TaskbarWatcher.h"
+#include "platform/TaskbarWatcher.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -17,7 +17,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 
-#include "X11Screen.h"
+#include "platform/X11Screen.h"
 
 #include <cstdlib>
 #endif

@@ -1,4 +1,4 @@
-#include "X11KeySym.h"
+#include "platform/X11KeySym.h"
 
 #include <utility>
 

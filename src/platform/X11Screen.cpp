@@ -1,4 +1,4 @@
-#include "X11Screen.h"
+#include "platform/X11Screen.h"
 
 #include <QGuiApplication>
 

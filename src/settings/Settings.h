@@ -10,8 +10,8 @@
 // Reads never fail: a value that cannot be read counts as missing.
 #pragma once
 
-#include "SettingsCatalogue.h"
-#include "cRegistry.h"
+#include "settings/SettingsCatalogue.h"
+#include "settings/cRegistry.h"
 
 #include <QString>
 

@@ -7,8 +7,8 @@
 // A new setting is one row here and one typed name below it.
 #pragma once
 
-#include "Engine.h"
-#include "cRegistry.h"
+#include "engine/Engine.h"
+#include "settings/cRegistry.h"
 
 #include <array>
 #include <cstddef>

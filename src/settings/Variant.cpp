@@ -1,4 +1,4 @@
-#include "Variant.h"
+#include "settings/Variant.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

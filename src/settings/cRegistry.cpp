@@ -1,6 +1,6 @@
-#include "cRegistry.h"
+#include "settings/cRegistry.h"
 
-#include "MessageText.h"
+#include "platform/MessageText.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -16,9 +16,9 @@
 // "<executable name>.cRegistry".
 #pragma once
 
-#include "AppError.h"
-#include "RegistryStore.h"
-#include "Variant.h"
+#include "platform/AppError.h"
+#include "platform/RegistryStore.h"
+#include "settings/Variant.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "TrayIcon.h"
+#include "shell/TrayIcon.h"
 
-#include "TaskbarWatcher.h"
+#include "platform/TaskbarWatcher.h"
 
 #include <QWidget>
 

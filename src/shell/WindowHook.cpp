@@ -1,7 +1,7 @@
-#include "WindowHook.h"
+#include "shell/WindowHook.h"
 
-#include "TaskbarWatcher.h"
-#include "TrayIcon.h"
+#include "platform/TaskbarWatcher.h"
+#include "shell/TrayIcon.h"
 
 #include <QEvent>
 #include <QTimer>

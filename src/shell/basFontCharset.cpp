@@ -1,6 +1,6 @@
-#include "basFontCharset.h"
+#include "shell/basFontCharset.h"
 
-#include "FontFamilies.h"
+#include "platform/FontFamilies.h"
 
 #include <QComboBox>
 

@@ -1,8 +1,8 @@
-#include "Skin.h"
+#include "skin/Skin.h"
 
-#include "AppError.h"
-#include "SkinFile.h"
-#include "SkinStyle.h"
+#include "platform/AppError.h"
+#include "skin/SkinFile.h"
+#include "skin/SkinStyle.h"
 
 #include <QCheckBox>
 #include <QDir>

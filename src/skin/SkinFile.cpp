@@ -1,4 +1,4 @@
-#include "SkinFile.h"
+#include "skin/SkinFile.h"
 
 #include <QFile>
 #include <QFileInfo>

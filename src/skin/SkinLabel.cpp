@@ -1,4 +1,4 @@
-#include "SkinLabel.h"
+#include "skin/SkinLabel.h"
 
 SkinLabel::SkinLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {}
 

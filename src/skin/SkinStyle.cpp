@@ -1,6 +1,6 @@
-#include "SkinStyle.h"
+#include "skin/SkinStyle.h"
 
-#include "SkinFile.h"
+#include "skin/SkinFile.h"
 
 #include <QColor>
 

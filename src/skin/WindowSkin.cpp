@@ -1,8 +1,8 @@
-#include "WindowSkin.h"
+#include "skin/WindowSkin.h"
 
-#include "APIStuff.h"
-#include "Settings.h"
-#include "Skin.h"
+#include "settings/Settings.h"
+#include "shell/APIStuff.h"
+#include "skin/Skin.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
 // Stands where a companion of `tidewell` would (tests/app/companion_test.sh):
 // prints each argument it was given on a line of its own, in UTF-8, then copies
 // its standard input to standard output, and ends with exit status 7.
-#include "ProgramArguments.h"
+#include "app/ProgramArguments.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // The command-line modes driven through runCommandLine with string streams. Every expected
 // text below was worked out by hand from the rules of the window's commands.
-#include "CliMain.h"
+#include "cli/CliMain.h"
 
 #include <gtest/gtest.h>
 

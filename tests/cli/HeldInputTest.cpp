@@ -1,9 +1,9 @@
 // Input that cannot be read twice, held for the second pass: in memory up to a
 // limit, past it in a temporary file that no folder lists; and what a failure to
 // hold it does to the command.
-#include "HeldInput.h"
-#include "ByteSink.h"
-#include "FilterRun.h"
+#include "cli/HeldInput.h"
+#include "cli/ByteSink.h"
+#include "cli/FilterRun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The workspace without a window: its text commands' trim, revert entries and
 // results, and the revert history they feed.
+#include "core/Workspace.h"
 #include "QtPrinters.h"
-#include "Workspace.h"
 
 #include <QStringList>
 

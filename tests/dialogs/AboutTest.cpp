@@ -2,8 +2,8 @@
 // its picture, and moving it by its surface but not by its labels.
 #include "DialogFixture.h"
 
-#include "LinkLabel.h"
-#include "ProgramInfo.h"
+#include "dialogs/LinkLabel.h"
+#include "settings/ProgramInfo.h"
 
 #include <QLabel>
 

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "FakeMainWindow.h"
-#include "MainDialogs.h"
-#include "Settings.h"
 #include "WindowFixture.h"
-#include "cRegistry.h"
+#include "dialogs/MainDialogs.h"
+#include "settings/Settings.h"
+#include "settings/cRegistry.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -6,10 +6,10 @@
 // log as "unhooked" and "hooked", as the real window's hook does.
 #pragma once
 
-#include "DialogContext.h"
 #include "Fakes.h"
-#include "Skin.h"
-#include "Workspace.h"
+#include "core/Workspace.h"
+#include "dialogs/DialogContext.h"
+#include "skin/Skin.h"
 
 #include <QFont>
 #include <QWidget>
@@ -28,8 +28,8 @@ class FakeMainWindow final : public MainDocument,
 
     DialogContext context(const Services &services, const QString &programFolder)
     {
-        return DialogContext{&owner,   *this,         *this,    *this, *this,
-                             services, programFolder, workspace};
+        return DialogContext{&owner, *this,    *this,         *this,
+                             *this,  services, programFolder, workspace};
     }
 
     QWidget owner;

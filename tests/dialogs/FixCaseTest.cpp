@@ -2,7 +2,7 @@
 // revert entry and conversion on the active text box, OK and Close.
 #include "DialogFixture.h"
 
-#include "SkinLabel.h"
+#include "skin/SkinLabel.h"
 
 #include <QGroupBox>
 #include <QPlainTextEdit>

@@ -5,7 +5,7 @@
 // where the desktop allows no such key.
 #include "DialogFixture.h"
 
-#include "HotkeyField.h"
+#include "dialogs/HotkeyField.h"
 
 #include <QCheckBox>
 #include <QKeySequenceEdit>

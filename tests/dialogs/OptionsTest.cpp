@@ -2,11 +2,11 @@
 // file box and a skin that fails, skins switched off, the font lists.
 #include "DialogFixture.h"
 
-#include "FontFamilies.h"
-#include "HotkeyField.h"
-#include "LinkLabel.h"
-#include "Skin.h"
-#include "WindowHook.h"
+#include "dialogs/HotkeyField.h"
+#include "dialogs/LinkLabel.h"
+#include "platform/FontFamilies.h"
+#include "shell/WindowHook.h"
+#include "skin/Skin.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 // dialog's own skin whatever the main window wears.
 #include "DialogFixture.h"
 
-#include "LinkLabel.h"
-#include "Skin.h"
+#include "dialogs/LinkLabel.h"
+#include "skin/Skin.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -24,7 +24,7 @@ struct Kind {
     const char *item; // the menu item that opens it
     OwnedDialog *(*find)(MainDialogs &);
     OwnedDialog *(*show)(MainDialogs &); // as the menu item asks for it
-    double width; // the client area in twips
+    double width;                        // the client area in twips
     double height;
     bool releasesStayOnTop;
 };

@@ -2,8 +2,8 @@
 // as it closes (never by Apply), Apply on the active text box, the keys.
 #include "DialogFixture.h"
 
-#include "Engine.h"
-#include "SkinLabel.h"
+#include "engine/Engine.h"
+#include "skin/SkinLabel.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // of Setup Options, and the picture of the main window.
 #include "DialogFixture.h"
 
-#include "LinkLabel.h"
+#include "dialogs/LinkLabel.h"
 
 #include <QFontInfo>
 #include <QImage>

@@ -1,7 +1,7 @@
 // The case table that builds without ICU use, against ICU itself for every code
 // point: a new ICU (a new Unicode version) fails here until the table is made
 // again (cmake --build build --target case-table).
-#include "CaseTable.h"
+#include "engine/CaseTable.h"
 
 #include <gtest/gtest.h>
 

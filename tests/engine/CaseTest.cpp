@@ -1,8 +1,8 @@
 // Case conversion: cases worked out by hand, run on the engine and the
 // reference alike.
 
-#include "CaseFold.h"
 #include "TestText.h"
+#include "engine/CaseFold.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // a few longer ones, and random option sets. A mismatch prints the input so
 // it can be replayed.
 
-#include "Explain.h"
-#include "Pieces.h"
 #include "TestText.h"
-#include "TextFilter.h"
+#include "engine/Explain.h"
+#include "engine/Pieces.h"
+#include "engine/TextFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // expected text was worked out by hand from the rules in
 // docs/smart-cleansing.md; the comments give the figures that decide.
 
-#include "Pieces.h"
-#include "ShortLines.h"
 #include "TestText.h"
-#include "TextFilter.h"
+#include "engine/Pieces.h"
+#include "engine/ShortLines.h"
+#include "engine/TextFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -536,8 +536,8 @@ const MailCase kMailCases[] = {
     {"WideLineBeforeASmallLetterWithoutAWidth",
      Lines({u"The nightly build could not be copied to the mirror because its disk was",
             u"full at the time.", u"",
-            u"Please check how much space is left on the mirror before we try",
-            u"again tonight.", u"", u"Regards,", u"Ann"}),
+            u"Please check how much space is left on the mirror before we try", u"again tonight.",
+            u"", u"Regards,", u"Ann"}),
      Lines({kMirror, u"", kTonight, u"", u"Regards, Ann"}),
      Lines({kMirror, u"", kTonight, u"", u"Regards, Ann"}),
      Lines({kMirror, u"", kTonight, u"", u"Regards, Ann"}),

@@ -2,7 +2,7 @@
 // that quote only in columns of two lines or more, worked out by hand, whole
 // and given a unit at a time.
 
-#include "QuoteLevels.h"
+#include "engine/QuoteLevels.h"
 #include "TestText.h"
 
 #include <gtest/gtest.h>

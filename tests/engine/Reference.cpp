@@ -1,6 +1,6 @@
 #include "Reference.h"
 
-#include "CaseFold.h"
+#include "engine/CaseFold.h"
 
 #include <algorithm>
 #include <vector>

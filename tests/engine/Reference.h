@@ -3,7 +3,7 @@
 // give the same results; tests and the fuzz target compare the two.
 #pragma once
 
-#include "Engine.h"
+#include "engine/Engine.h"
 
 #include <string>
 #include <string_view>

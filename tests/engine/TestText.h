@@ -2,8 +2,8 @@
 // and the two implementations (fast engine, literal reference) side by side.
 #pragma once
 
-#include "Engine.h"
 #include "Reference.h"
+#include "engine/Engine.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 // TextFilter: the commands over a text given in pieces give what FilterWhole
 // gives on the whole text, however the text is cut, and give it as it goes.
 
-#include "TextFilter.h"
+#include "engine/TextFilter.h"
 #include "TestText.h"
 
 #include <gtest/gtest.h>
@@ -147,9 +147,9 @@ const std::u16string kCutSensitive[] = {
     u"diff --git a/x b/x\r\n@@ -1 +1 @@\r\n-x\r\n+y\r\n\r\nend  ",
     // Long runs of empty lines: at the start, between lines, before spaces,
     // a lone CR and quoted empty lines, and at the end (where they go).
-    Repeat(u"\r\n", 30) + u"a." + Repeat(u"\r\n", 40) + u" \r\n" + Repeat(u"\r\n", 25) +
-        u"> b" + Repeat(u"\r\n", 20) + u"\r" + Repeat(u"\r\n", 20) + u"c" +
-        Repeat(u"\r\n>", 15) + u"\r\nd" + Repeat(u"\r\n", 30),
+    Repeat(u"\r\n", 30) + u"a." + Repeat(u"\r\n", 40) + u" \r\n" + Repeat(u"\r\n", 25) + u"> b" +
+        Repeat(u"\r\n", 20) + u"\r" + Repeat(u"\r\n", 20) + u"c" + Repeat(u"\r\n>", 15) + u"\r\nd" +
+        Repeat(u"\r\n", 30),
     u"x" + Repeat(u"\r\n", 50) + u"  " + Repeat(u"\r\n", 9) + u"\r",
     u"> one\r\n" + Repeat(u"\r\n", 30) + u"two\r\n> three\r\nfour\r\n>> five" +
         Repeat(u" \r\n", 12) + u"six\r\n> seven\r\n>> eight\r\nnine",

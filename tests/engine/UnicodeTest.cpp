@@ -1,6 +1,6 @@
 // UTF-8 and UTF-16: every length of sequence, the edges of what is well-formed,
 // surrogates, and the ASCII fast paths against a byte-by-byte reading.
-#include "Unicode.h"
+#include "engine/Unicode.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // paragraph formatting command.
 #include "WindowFixture.h"
 
-#include "AppError.h"
+#include "platform/AppError.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The document adapter: every line break the box shows reads back as CR LF,
 // every other character as it was, and a text read back after any change to
 // the box is the box's new text.
-#include "DocumentBox.h"
+#include "mainwindow/DocumentBox.h"
 #include "QtPrinters.h"
 
 #include <QApplication>

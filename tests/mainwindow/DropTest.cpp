@@ -2,7 +2,7 @@
 // and the effect reported to the source depends on the box.
 #include "WindowFixture.h"
 
-#include "DocumentEdit.h"
+#include "mainwindow/DocumentEdit.h"
 
 #include <QAction>
 #include <QDrag>

@@ -3,15 +3,15 @@
 // of them into one shared log so that the order of the steps can be checked.
 #pragma once
 
-#include "Clipboard.h"
-#include "CommonDialog.h"
-#include "Desktop.h"
-#include "GlobalHotkey.h"
-#include "Messages.h"
 #include "PrivateFolder.h"
-#include "RegistryStore.h"
-#include "Services.h"
-#include "TaskbarWatcher.h"
+#include "platform/Clipboard.h"
+#include "platform/CommonDialog.h"
+#include "platform/Desktop.h"
+#include "platform/GlobalHotkey.h"
+#include "platform/Messages.h"
+#include "platform/RegistryStore.h"
+#include "platform/Services.h"
+#include "platform/TaskbarWatcher.h"
 
 #include <QMetaMethod>
 #include <QString>

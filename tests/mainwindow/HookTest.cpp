@@ -1,8 +1,8 @@
 // The window hook: the smallest size the window can be dragged to while it is
 // in place, and the notification-area icon a newly appeared tray gets.
-#include "TrayIcon.h"
 #include "WindowFixture.h"
-#include "WindowHook.h"
+#include "shell/TrayIcon.h"
+#include "shell/WindowHook.h"
 
 #include <QWindow>
 

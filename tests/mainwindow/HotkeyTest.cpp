@@ -2,9 +2,9 @@
 // the stored key taken as loading ends and given up first at shut-down, a
 // press running "Paste, Cleanse && Copy" with the window left where it is, a
 // key held elsewhere, and the key changed and cleared through the window.
-#include "Settings.h"
-#include "TrayIcon.h"
 #include "WindowFixture.h"
+#include "settings/Settings.h"
+#include "shell/TrayIcon.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

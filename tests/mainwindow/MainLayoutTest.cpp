@@ -1,5 +1,5 @@
 // The Resize rule as a pure function of the client size in twips.
-#include "MainLayout.h"
+#include "mainwindow/MainLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // SaveSettings writes carried to the next start, the reading rules that
 // matter, start at login, a store that refuses writes, and the order of
 // start-up and shut-down.
-#include "Settings.h"
-#include "AutostartEntry.h"
-#include "DesktopEntry.h"
-#include "SkinLabel.h"
+#include "settings/Settings.h"
 #include "WatchedStore.h"
 #include "WindowFixture.h"
-#include "WindowPlacement.h"
+#include "mainwindow/WindowPlacement.h"
+#include "platform/AutostartEntry.h"
+#include "platform/DesktopEntry.h"
+#include "skin/SkinLabel.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 // The window as it opens: controls, menus, first-run state, skin, layout.
 #include "WindowFixture.h"
 
-#include "DocumentEdit.h"
-#include "Settings.h"
-#include "Skin.h"
-#include "SkinLabel.h"
+#include "mainwindow/DocumentEdit.h"
+#include "settings/Settings.h"
+#include "skin/Skin.h"
+#include "skin/SkinLabel.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 // and Exit.
 #include "WindowFixture.h"
 
-#include "DocumentEdit.h"
-#include "SkinLabel.h"
+#include "mainwindow/DocumentEdit.h"
+#include "skin/SkinLabel.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "Controls.h"
-#include "DocumentBox.h"
-#include "DocumentEdit.h"
 #include "Fakes.h"
 #include "QtPrinters.h"
-#include "RegistryStore.h"
-#include "Workspace.h"
-#include "frmMain.h"
+#include "core/Workspace.h"
+#include "mainwindow/DocumentBox.h"
+#include "mainwindow/DocumentEdit.h"
+#include "mainwindow/frmMain.h"
+#include "platform/RegistryStore.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -1,10 +1,10 @@
 // modMain's text files: reading in the system codec or Windows-1252, writing
 // through a file that replaces the old one only when complete, and the folder
 // of a path.
-#include "modMain.h"
-#include "AppError.h"
+#include "mainwindow/modMain.h"
 #include "QtPrinters.h"
 #include "TempFolder.h"
+#include "platform/AppError.h"
 
 #include <QDir>
 #include <QFile>

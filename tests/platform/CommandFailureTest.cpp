@@ -1,6 +1,6 @@
 // A step that fails is skipped quietly, and says where it was when its
 // logging category is switched on.
-#include "CommandFailure.h"
+#include "platform/CommandFailure.h"
 
 #include <QLoggingCategory>
 #include <QStringList>

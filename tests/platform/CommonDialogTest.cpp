@@ -1,7 +1,7 @@
 // The file boxes: the Filter text, what a choice or a cancel does to the
 // properties, and the real box over QFileDialog driven while it is up.
-#include "CommonDialog.h"
-#include "AppError.h"
+#include "platform/CommonDialog.h"
+#include "platform/AppError.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // The desktop entry's Exec= quoting, the autostart entry made from the menu
 // entry, and the login autostart entry written, replaced and removed in a
 // private config folder.
-#include "DesktopEntry.h"
-#include "AppError.h"
-#include "AutostartEntry.h"
+#include "platform/DesktopEntry.h"
+#include "platform/AppError.h"
+#include "platform/AutostartEntry.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The installed font families as the font list offers them: each once, under
 // its plain name, in the font database's order.
-#include "FontFamilies.h"
+#include "platform/FontFamilies.h"
 
 #include <QFontDatabase>
 #include <QSet>

@@ -1,9 +1,9 @@
 // The system-wide key's rules, through the fake: which keys can be asked for,
 // a key held elsewhere, the key before kept when the new one cannot be had;
 // the messages; the keysyms of Qt's keys; the real key where there is no X11.
-#include "GlobalHotkey.h"
-#include "X11KeySym.h"
+#include "platform/GlobalHotkey.h"
 #include "mainwindow/Fakes.h"
+#include "platform/X11KeySym.h"
 
 #include <gtest/gtest.h>
 

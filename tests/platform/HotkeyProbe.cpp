@@ -9,7 +9,7 @@
 //                               gives the key up) and answers each with
 //                               "registered" or the message; writes "pressed" for
 //                               each press of the key held; ends with its input
-#include "GlobalHotkey.h"
+#include "platform/GlobalHotkey.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>

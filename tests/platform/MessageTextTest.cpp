@@ -1,5 +1,5 @@
 // Texts quoted in messages: whole when short, their start when long or many lines.
-#include "MessageText.h"
+#include "platform/MessageText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Where the program finds its own files and the user's: a build tree, an
 // installed program under a prefix anywhere, and the documents folder.
-#include "ProgramPlaces.h"
+#include "platform/ProgramPlaces.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The hive's text form: what is written, what is read back, what is refused.
-#include "RegistryHive.h"
+#include "platform/RegistryHive.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // hive files on Linux and against the registry itself on Windows (under wine,
 // in a wine prefix of the build's own). Each test works below a key of its own
 // and removes it when done, so a real user's settings are never touched.
-#include "RegistryStore.h"
+#include "platform/RegistryStore.h"
 
 #include <gtest/gtest.h>
 

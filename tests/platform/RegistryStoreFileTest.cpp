@@ -1,8 +1,8 @@
 // The hive-file store: what reaches the file, its own result numbers and order,
 // damaged files, and what survives other processes and crashes. What every store
 // does: RegistryStoreContractTest.cpp.
-#include "RegistryStoreFile.h"
-#include "RegistryHive.h"
+#include "platform/RegistryStoreFile.h"
+#include "platform/RegistryHive.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The notification-area watcher on a D-Bus session bus of the test's own: a
 // StatusNotifierWatcher getting an owner is reported, one that was there
 // before is not.
-#include "TaskbarWatcher.h"
+#include "platform/TaskbarWatcher.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

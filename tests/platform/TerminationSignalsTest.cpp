@@ -1,5 +1,5 @@
 // A termination signal arrives as a Qt signal on the event loop.
-#include "TerminationSignals.h"
+#include "platform/TerminationSignals.h"
 
 #include <QSignalSpy>
 

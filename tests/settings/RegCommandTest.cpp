@@ -1,5 +1,5 @@
 // `tidewell reg` on a private store: its output, what it stores, and its errors.
-#include "RegCommand.h"
+#include "cli/RegCommand.h"
 #include "RegistryFixture.h"
 
 #include <sstream>

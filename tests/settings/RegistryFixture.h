@@ -3,9 +3,9 @@
 #pragma once
 
 #include "PrivateFolder.h"
-#include "RegistryStore.h"
-#include "Variant.h"
 #include "WatchedStore.h"
+#include "platform/RegistryStore.h"
+#include "settings/Variant.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

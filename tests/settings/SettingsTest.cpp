@@ -1,6 +1,6 @@
 // The settings catalogue and Settings over a private store: the table's rows,
 // the reading rules of each stored form, writing and deleting.
-#include "Settings.h"
+#include "settings/Settings.h"
 #include "RegistryFixture.h"
 
 #include <set>

@@ -1,5 +1,5 @@
 // cRegistry over a private store: the types, the percent rule, the failures.
-#include "cRegistry.h"
+#include "settings/cRegistry.h"
 #include "RegistryFixture.h"
 
 #include <new>

@@ -1,7 +1,7 @@
-#include "APIStuff.h"
+#include "shell/APIStuff.h"
 
-#include "AppError.h"
-#include "Desktop.h"
+#include "platform/AppError.h"
+#include "platform/Desktop.h"
 
 #include <QDir>
 #include <QFile>

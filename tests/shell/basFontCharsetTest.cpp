@@ -1,7 +1,7 @@
 // LoadFontList: the installed families into a drop-down list, once each.
-#include "basFontCharset.h"
+#include "shell/basFontCharset.h"
 
-#include "FontFamilies.h"
+#include "platform/FontFamilies.h"
 
 #include <QComboBox>
 

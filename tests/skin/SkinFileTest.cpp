@@ -1,6 +1,6 @@
 // The .skn reader: what a good file gives, and for each kind of bad line the
 // line number and the problem that the user is told.
-#include "SkinFile.h"
+#include "skin/SkinFile.h"
 #include "TestSkin.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // SkinLabel: LabelEnabled greys the label in the skin's disabled colour without
 // disabling it, and its "&" access key reaches its buddy like a plain label's.
-#include "SkinLabel.h"
-#include "Skin.h"
+#include "skin/SkinLabel.h"
 #include "TestSkin.h"
+#include "skin/Skin.h"
 
 #include <QApplication>
 #include <QImage>

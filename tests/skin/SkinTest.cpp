@@ -2,10 +2,10 @@
 // window's controls are drawn in, replacing one skin by another, what the
 // window's own code set). Colours are checked in the drawn picture where the
 // test skin's distinct colours make that possible.
-#include "Skin.h"
-#include "AppError.h"
-#include "SkinFile.h"
+#include "skin/Skin.h"
 #include "TestSkin.h"
+#include "platform/AppError.h"
+#include "skin/SkinFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
