@@ -6,7 +6,7 @@
 // unless asked.
 Q_LOGGING_CATEGORY(lcSkippedFailure, "tidewell.skipped", QtInfoMsg)
 
-void logSkippedFailure(const std::exception &error, const std::source_location &where)
+void logSkippedFailure(const std::exception &error, const StepPlace &where)
 {
     if (!lcSkippedFailure().isDebugEnabled())
         return;
@@ -16,9 +16,9 @@ void logSkippedFailure(const std::exception &error, const std::source_location &
                                   : QString::fromLocal8Bit(error.what());
     qCDebug(lcSkippedFailure).noquote()
         << QStringLiteral("skipped at %1:%2 (%3): %4")
-               .arg(QFileInfo(QString::fromUtf8(where.file_name())).fileName())
-               .arg(where.line())
-               .arg(QString::fromUtf8(where.function_name()), what);
+               .arg(QFileInfo(QString::fromUtf8(where.file)).fileName())
+               .arg(where.line)
+               .arg(QString::fromUtf8(where.function), what);
 }
 
 QString failureText(const QString &lead, const Failure &failure)

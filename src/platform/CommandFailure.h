@@ -11,7 +11,6 @@
 #include <exception>
 #include <new>
 #include <optional>
-#include <source_location>
 
 // The failures that commands skip, one line each with where the step was
 // written; off by default (QT_LOGGING_RULES="tidewell.skipped.debug=true").
@@ -42,16 +41,24 @@ template <class Command> std::optional<Failure> runReportingFailure(Command &&co
     }
 }
 
-void logSkippedFailure(const std::exception &error, const std::source_location &where);
+// Where a skipped step was written. (The compilers' builtins, which
+// std::source_location is made of, and which every compiler we build with has.)
+struct StepPlace {
+    const char *file;
+    int line;
+    const char *function;
+};
+void logSkippedFailure(const std::exception &error, const StepPlace &where);
 
 // For the commands that skip a step that fails and go on with the next.
 template <class Step>
-void skipOnFailure(Step &&step, std::source_location where = std::source_location::current())
+void skipOnFailure(Step &&step, const char *file = __builtin_FILE(), int line = __builtin_LINE(),
+                   const char *function = __builtin_FUNCTION())
 {
     try {
         step();
     } catch (const std::exception &error) {
-        logSkippedFailure(error, where);
+        logSkippedFailure(error, StepPlace{file, line, function});
     }
 }
 
