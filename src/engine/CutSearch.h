@@ -180,4 +180,13 @@ struct CaseCuts {
     Search Begin(std::u16string_view, bool) const { return {}; }
 };
 
+// A whole text given at once (FormatParagraphs): only where no rule reaches
+// across the cut; its runs are all there, so none is cut inside.
+struct WholeTextCuts {
+    struct Search {
+        bool At(std::u16string_view p, std::size_t c) const { return IsTextCut(p, c); }
+        void Passed(std::u16string_view, std::size_t) {}
+    };
+};
+
 } // namespace engine

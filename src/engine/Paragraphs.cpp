@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/CutSearch.h"
 #include "engine/PieceCuts.h"
 #include "engine/Pieces.h"
 #include "engine/TextScan.h"
@@ -255,12 +256,10 @@ std::u16string engine::FormatParagraphsInPieces(std::u16string_view input, int b
     for (std::size_t at = 0;;) {
         std::size_t cut = n;
         if (n - at > pieceUnits + 2) {
-            for (std::size_t c = at + pieceUnits; c >= at + 2; --c) {
-                if (IsTextCut(input, c)) {
-                    cut = c;
-                    break;
-                }
-            }
+            const std::size_t found =
+                HighestCut(input, at + 2, at + pieceUnits, WholeTextCuts::Search{});
+            if (found != npos)
+                cut = found;
         }
         if (at == 0 && cut == n) {
             // One piece: the result is the piece.
