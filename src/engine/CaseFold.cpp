@@ -11,6 +11,10 @@
 
 namespace casefold
 {
+using unicode::CodePoint;
+using unicode::CodePointAt;
+using unicode::IsSurrogate;
+
 namespace
 {
 

@@ -14,15 +14,6 @@
 namespace casefold
 {
 
-// Reading text by code point: the Unicode helper's functions, which the
-// engine's scans also reach through this namespace.
-using unicode::AppendCodePoint;
-using unicode::CodePoint;
-using unicode::CodePointAt;
-using unicode::IsHighSurrogate;
-using unicode::IsLowSurrogate;
-using unicode::IsSurrogate;
-
 char32_t Upper(char32_t c);
 char32_t Lower(char32_t c);
 char32_t Fold(char32_t c);

@@ -14,7 +14,7 @@ namespace engine
 // Whether a cut between the two units would split a surrogate pair.
 inline bool SplitsPair(char16_t before, char16_t after)
 {
-    return casefold::IsHighSurrogate(before) && casefold::IsLowSurrogate(after);
+    return unicode::IsHighSurrogate(before) && unicode::IsLowSurrogate(after);
 }
 
 // A cut of the cleansed (or paragraph-formatted) text before p[c], with the

@@ -18,7 +18,7 @@ Matcher::Matcher(std::u16string_view needle, bool caseSensitive) : needle_(needl
     if (!exact) {
         fold_ = casefold::BmpFoldTable();
         verify_ = std::any_of(needle.begin(), needle.end(),
-                              [](char16_t u) { return casefold::IsSurrogate(u); });
+                              [](char16_t u) { return unicode::IsSurrogate(u); });
     }
     keys_.reserve(needle.size());
     for (char16_t u : needle)
@@ -39,9 +39,9 @@ char16_t Matcher::Key(char16_t u) const
 {
     if (fold_ == nullptr)
         return u;
-    if (casefold::IsHighSurrogate(u))
+    if (unicode::IsHighSurrogate(u))
         return 0xD800;
-    if (casefold::IsLowSurrogate(u))
+    if (unicode::IsLowSurrogate(u))
         return 0xDC00;
     return fold_[u];
 }

@@ -139,7 +139,7 @@ TEST(CaseFold, UnitsThatMatchOnlyThemselves)
     for (char16_t u = 0; u < 0x80; ++u) {
         bool unique = casefold::Fold(u) == u;
         for (char32_t v = 0; v < 0x10000 && unique; ++v)
-            unique = v == u || casefold::IsSurrogate(v) || casefold::Fold(v) != u;
+            unique = v == u || unicode::IsSurrogate(v) || casefold::Fold(v) != u;
         EXPECT_EQ(casefold::IsFoldUnique(u), unique) << int(u);
     }
 }

@@ -611,8 +611,8 @@ Text ProperAllWords(std::u16string_view text)
     Text out;
     bool wordStart = true;
     for (std::size_t i = 0; i < text.size();) {
-        const casefold::CodePoint cp = casefold::CodePointAt(text, i);
-        casefold::AppendCodePoint(out, wordStart ? casefold::Upper(cp.value)
+        const unicode::CodePoint cp = unicode::CodePointAt(text, i);
+        unicode::AppendCodePoint(out, wordStart ? casefold::Upper(cp.value)
                                                  : casefold::Lower(cp.value));
         const char32_t c = cp.value;
         wordStart = c == 32 || c == 9 || c == 10 || c == 11 || c == 12 || c == 13 || c == 0;
@@ -625,8 +625,8 @@ Text MapEach(std::u16string_view text, char32_t (*map)(char32_t))
 {
     Text out;
     for (std::size_t i = 0; i < text.size();) {
-        const casefold::CodePoint cp = casefold::CodePointAt(text, i);
-        casefold::AppendCodePoint(out, map(cp.value));
+        const unicode::CodePoint cp = unicode::CodePointAt(text, i);
+        unicode::AppendCodePoint(out, map(cp.value));
         i += cp.length;
     }
     return out;
@@ -772,18 +772,18 @@ std::u16string ChangeCase(std::u16string_view text)
     Text out;
     if (text.empty())
         return out;
-    const casefold::CodePoint first = casefold::CodePointAt(text, 0);
-    casefold::AppendCodePoint(out, casefold::Upper(first.value));
+    const unicode::CodePoint first = unicode::CodePointAt(text, 0);
+    unicode::AppendCodePoint(out, casefold::Upper(first.value));
     bool capitalise = false;
     for (std::size_t i = first.length; i < text.size();) {
-        const casefold::CodePoint cp = casefold::CodePointAt(text, i);
+        const unicode::CodePoint cp = unicode::CodePointAt(text, i);
         const char32_t c = cp.value;
         if (c == u'.' || c == LF)
             capitalise = true;
         if (capitalise && c != u' ' && c != LF)
-            casefold::AppendCodePoint(out, casefold::Upper(c));
+            unicode::AppendCodePoint(out, casefold::Upper(c));
         else
-            casefold::AppendCodePoint(out, casefold::Lower(c));
+            unicode::AppendCodePoint(out, casefold::Lower(c));
         if (c != u'.' && c != LF && c != u' ')
             capitalise = false;
         i += cp.length;
