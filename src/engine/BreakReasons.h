@@ -32,6 +32,7 @@ enum class Reason : std::uint8_t {
     Full,
     OwnMargin,
     Fragment,
+    CommentTail,
     CommaGoesOn,
     WideLineGoesOn,
     ScanSentenceEnd,
@@ -45,6 +46,7 @@ enum class Reason : std::uint8_t {
 inline bool Joins(Reason reason)
 {
     return reason == Reason::Full || reason == Reason::OwnMargin || reason == Reason::Fragment ||
+           reason == Reason::CommentTail ||
            reason == Reason::CommaGoesOn || reason == Reason::WideLineGoesOn ||
            reason == Reason::ScanJoined;
 }

@@ -83,6 +83,9 @@ std::u16string ReasonTag(Reason reason, std::size_t width)
     case Reason::Fragment:
         words = u"joined: fragment of a rewrapped quote";
         break;
+    case Reason::CommentTail:
+        words = u"joined: broken comment line" + atWidth;
+        break;
     case Reason::CommaGoesOn:
         words = u"joined: comma, the sentence goes on";
         break;

@@ -326,8 +326,10 @@ void BreakDecider::Push(const LineRecord &record)
             Settle(paragraphs_.back());
     }
     ++pushed_;
-    if (pushed_ >= 3)
+    if (pushed_ >= 3) {
         At(pushed_ - 2).fragment = IsFragment(pushed_ - 2);
+        At(pushed_ - 2).commentTail = IsCommentTail(pushed_ - 2);
+    }
     DecideReady();
 }
 
@@ -393,6 +395,27 @@ bool BreakDecider::IsFragment(std::size_t i) const
     return IsFull(width, b.length, f.firstWord) && 3 * f.length <= width;
 }
 
+// The tail of a comment line that a mail program broke: between two comment
+// lines of a script, after a full one, a line without the comment mark that
+// goes on with the comment's sentence. A line of code there starts a line of
+// its own: the comment before it is short, or it is not a tail.
+bool BreakDecider::IsCommentTail(std::size_t i) const
+{
+    if (i == 0 || i + 1 >= pushed_ || !rules_.keepShortLines)
+        return false;
+    const Line &before = At(i - 1);
+    const Line &line = At(i);
+    const LineRecord &b = before.record;
+    const LineRecord &t = line.record;
+    const LineRecord &a = At(i + 1).record;
+    if (!b.comment || !a.comment || t.length == 0 || b.level != t.level || a.level != t.level ||
+        before.inBlock || line.inBlock || t.comment || t.item || t.rule || t.indented ||
+        t.columns || !IsSmall(t.first))
+        return false;
+    const std::size_t width = rules_.WidthOf(b.level);
+    return IsFull(width, b.length, t.firstWord) && 2 * t.length <= width;
+}
+
 Decision BreakDecider::Decide(std::size_t index) const
 {
     const Line &lineA = At(index);
@@ -413,6 +436,8 @@ Decision BreakDecider::Decide(std::size_t index) const
     const std::size_t width = rules_.WidthOf(a.level);
     if (lineA.fragment || lineB.fragment)
         return {Reason::Fragment, WidthField(rules_.WidthOf(std::max(a.level, b.level)))};
+    if (lineB.commentTail)
+        return {Reason::CommentTail, WidthField(width)};
     if (a.level != b.level)
         return {Reason::QuoteLevel, 0};
     if (b.item)

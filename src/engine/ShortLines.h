@@ -223,6 +223,7 @@ class BreakDecider
         LineRecord record;
         bool inBlock = false;
         bool fragment = false;     // known once the line after it has come
+        bool commentTail = false;  // likewise
         std::size_t paragraph = 0; // its paragraph's number, from the text's first
     };
     struct Paragraph {
@@ -235,6 +236,7 @@ class BreakDecider
     void DecideReady();
     Decision Decide(std::size_t a) const;
     bool IsFragment(std::size_t i) const;
+    bool IsCommentTail(std::size_t i) const;
     const Paragraph &ParagraphOf(const Line &line) const
     {
         return paragraphs_[line.paragraph - paragraphBase_];

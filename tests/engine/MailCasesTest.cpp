@@ -127,6 +127,11 @@ const std::u16string kSettings = u"I will look at the cache settings tomorrow an
                                  u"with the new ones before we decide anything about the move.";
 const std::u16string kRebuilt = u"The cache is rebuilt on every start, which takes a minute or "
                                 u"more on the old machines in the lab";
+const std::u16string kScriptIntro = u"The script that I run every night looks like this, and it has "
+                                  u"not failed once since we moved it to the new machine last "
+                                  u"spring:";
+const std::u16string kLockComment =
+    u"# Lock the mailbox first; if that does not succeed in a minute, give up and";
 const std::u16string kTables = u"The tide tables for next week are attached, and the harbour "
                                u"times are in the second table.";
 const std::u16string kRule(72, u'-');
@@ -433,6 +438,33 @@ const MailCase kMailCases[] = {
             kRebuilt + u", and nobody likes to wait so long for it to finish. That is why I "
                        u"moved the check to the end of the start-up sequence.",
             u"", u"Right, I will test it."}),
+     72, 72},
+
+    // A mail program broke a comment line of a script (75 units) before
+    // "send" (4); the tail lost its "#". The prose gives the width: one break,
+    // 72 + "once" ([72, 76]). 75 + 1 + 4 > 72, and the tail, half the width
+    // or less and starting small, stands between two comment lines: Keep
+    // Short Lines joins it to the comment before, and keeps every other break
+    // of the script. "rm" after a comment of 25 is code, not a tail. Without
+    // Keep Blank Lines the blank line after the colon is joined away.
+    {"BrokenCommentLine",
+     Lines({u"The script that I run every night looks like this, and it has not failed",
+            u"once since we moved it to the new machine last spring:", u"",
+            u"# Lock the mailbox first; if that does not succeed in a minute, give up and",
+            u"send", u"# mail to the postmaster.", u"lockfile -r 8 $mbox.lock",
+            u"# and unlock it when done", u"rm -f $mbox.lock", u"# all done"}),
+     Lines({kScriptIntro, kLockComment + u" send # mail to the postmaster.",
+            u"lockfile -r 8 $mbox.lock # and unlock it when done rm -f $mbox.lock # all done"}),
+     Lines({kScriptIntro, kLockComment + u" send # mail to the postmaster.",
+            u"lockfile -r 8 $mbox.lock # and unlock it when done rm -f $mbox.lock # all done"}),
+     Lines({kScriptIntro, u"", kLockComment + u" send # mail to the postmaster.",
+            u"lockfile -r 8 $mbox.lock # and unlock it when done rm -f $mbox.lock # all done"}),
+     Lines({kScriptIntro, u"", kLockComment + u" send", u"# mail to the postmaster.",
+            u"lockfile -r 8 $mbox.lock", u"# and unlock it when done", u"rm -f $mbox.lock",
+            u"# all done"}),
+     Lines({kScriptIntro, u"", kLockComment + u" send", u"# mail to the postmaster.",
+            u"lockfile -r 8 $mbox.lock", u"# and unlock it when done", u"rm -f $mbox.lock",
+            u"# all done"}),
      72, 72},
 
     // A quote in a column of "| ": Quote Markers Only takes the bars (two

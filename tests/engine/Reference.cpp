@@ -542,6 +542,22 @@ std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> s
         const std::size_t w = widthOf(b.level);
         return Full(w, b, f) && 3 * f.length <= w;
     };
+    // A comment line's tail that a mail program broke off: a line without the
+    // mark, between two comment lines of its level, after a full one, starting
+    // with a small letter and at most half the width long.
+    const auto commentTail = [&](std::size_t i) {
+        if (i == 0 || i + 1 >= lines.size())
+            return false;
+        const MailLine &b = lines[i - 1];
+        const MailLine &t = lines[i];
+        const MailLine &a = lines[i + 1];
+        if (!b.comment || !a.comment || t.length == 0 || b.level != t.level ||
+            a.level != t.level || b.inBlock || t.inBlock || t.comment || t.item || t.rule ||
+            t.indented || t.columns || t.first < u'a' || t.first > u'z')
+            return false;
+        const std::size_t w = widthOf(b.level);
+        return Full(w, b, t) && 2 * t.length <= w;
+    };
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         const MailLine &a = lines[i];
         const MailLine &b = lines[i + 1];
@@ -550,7 +566,7 @@ std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> s
         const bool sentence = IsSentenceEnd(a.last);
         if (a.length == 0 || b.length == 0 || a.inBlock || b.opens || a.isLong || b.isLong)
             v = Verdict::Keep;
-        else if (fragment(i) || fragment(i + 1))
+        else if (fragment(i) || fragment(i + 1) || commentTail(i + 1))
             v = Verdict::Join;
         else if (a.level != b.level || b.item || a.rule || b.rule || a.comment || b.comment ||
                  a.indented || b.indented || a.columns || b.columns || IsCodeEnd(a.last) ||
