@@ -38,7 +38,13 @@ void DecidedReflow::Take(std::u16string_view piece, const std::vector<std::size_
             return;
         const std::size_t top = std::min(limit - 1, text_.size() - 2);
         const std::size_t bottom = std::max<std::size_t>(tried_, 2);
-        const std::size_t cut = HighestCut(text_, bottom, top, cuts_.Begin(text_, false));
+        std::size_t cut = HighestCut(text_, bottom, top, cuts_.Begin(text_, false));
+        // A join takes away the tab that opens the line joined: no cut between
+        // them.
+        while (cut != npos && cut > bottom && text_[cut - 1] == LF && text_[cut] == u'\t')
+            cut = HighestCut(text_, bottom, cut - 1, cuts_.Begin(text_, false));
+        if (cut != npos && text_[cut - 1] == LF && text_[cut] == u'\t')
+            cut = npos;
         tried_ = std::max(tried_, top + 1);
         if (cut == npos)
             return;

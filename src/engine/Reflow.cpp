@@ -171,7 +171,16 @@ std::size_t JoinScan(std::u16string &text, std::vector<std::size_t> *tokens,
                 record->push_back(
                     {c, write, why, std::uint16_t(why == decided ? decidedWidth : 0)});
         } else if (pair) {
-            if (second == u' ') {
+            if (Noted && decidedJoin && second == u'\t' && ahead(2) != CR) {
+                // The mail options join prose indented with a tab: the tab
+                // that opens the line joined goes with its line break. (The
+                // pieces are never cut between a line break and that tab.)
+                ++write;
+                if (ahead(1) == u' ')
+                    ++write;
+                else
+                    s[write] = u' ';
+            } else if (second == u' ') {
                 ++write; // the pair goes; the space joins the lines
             } else if (breakAhead) {
                 ++write;

@@ -86,6 +86,13 @@ bool IsCodeEnd(char16_t c)
     return c == u'{' || c == u'}' || c == u';' || c == u'\\';
 }
 
+// Prose indented with one tab is wrapped like any other; deeper indents and a
+// change of indent are code, tables or a line set apart.
+bool SameIndent(const LineRecord &a, const LineRecord &b)
+{
+    return a.tabs == b.tabs && a.tabs <= 1;
+}
+
 bool IsFull(std::size_t width, std::size_t length, std::size_t nextWord)
 {
     return width != kNoWrapWidth && length + 1 + nextWord > width && 2 * length <= 3 * width;
@@ -109,8 +116,18 @@ std::size_t DecideRules::WidthOf(Level level) const
 
 void LineWalker::Extend(const char16_t *s, std::size_t n, bool gap)
 {
-    if (line_.length == 0)
-        line_.first = s[0];
+    // The tabs that open the line indent it; its first unit and first word
+    // come after them.
+    std::size_t lead = 0;
+    if (inTabs_) {
+        while (lead < n && s[lead] == u'\t')
+            ++lead;
+        tabs_ += lead;
+        if (lead < n) {
+            inTabs_ = false;
+            line_.first = s[lead];
+        }
+    }
     line_.last = s[n - 1];
     if (headLength_ < head_.size()) {
         const std::size_t kept = std::min(n, head_.size() - headLength_);
@@ -120,13 +137,13 @@ void LineWalker::Extend(const char16_t *s, std::size_t n, bool gap)
     line_.columns = line_.columns || gap;
     if (inWord_) {
         // The first word is short, mostly: read unit by unit.
-        std::size_t i = 0;
+        std::size_t i = lead;
         while (i < n && s[i] != u' ')
             ++i;
         inWord_ = i == n;
-        line_.firstWord += i;
-        const std::size_t kept = std::min(i, word_.size() - wordLength_);
-        std::copy(s, s + kept, word_.data() + wordLength_);
+        line_.firstWord += i - lead;
+        const std::size_t kept = std::min(i - lead, word_.size() - wordLength_);
+        std::copy(s + lead, s + lead + kept, word_.data() + wordLength_);
         wordLength_ += kept;
     }
     // A tab after the line's text lays it out in columns.
@@ -159,7 +176,9 @@ LineRecord LineWalker::EndLine(LevelQueue &levels)
         l.item = w[0] == u'|' || w[0] == u'=';
         l.rule = IsRuleUnit(w[0]) && std::all_of(w, w + n, [w](char16_t c) { return c == w[0]; });
     }
-    l.indented = l.first == u'\t';
+    l.tabs = tabs_;
+    l.indented = tabs_ > 0;
+    l.length += (kTabColumns - 1) * tabs_;
     if (l.Long())
         l.columns = false;
     const char16_t *h = head_.data();
@@ -179,6 +198,8 @@ LineRecord LineWalker::EndLine(LevelQueue &levels)
     }
     line_ = LineRecord();
     inWord_ = true;
+    inTabs_ = true;
+    tabs_ = 0;
     wordLength_ = 0;
     headLength_ = 0;
     return l;
@@ -188,7 +209,7 @@ bool IsOpenBreak(const LineRecord &a, const LineRecord &b, bool inBlock)
 {
     return a.length > 0 && b.length > 0 && !inBlock && !b.opensBlock && !b.item &&
            a.level == b.level && !a.columns && !b.columns && !a.rule && !b.rule && !a.comment &&
-           !b.comment && !a.indented && !b.indented && !IsCodeEnd(a.last);
+           !b.comment && SameIndent(a, b) && !IsCodeEnd(a.last);
 }
 
 bool BlockTracker::Next(const LineRecord &line)
@@ -446,7 +467,7 @@ Decision BreakDecider::Decide(std::size_t index) const
         return {Reason::RuleLine, 0};
     if (a.comment || b.comment)
         return {Reason::Comment, 0};
-    if (a.indented || b.indented)
+    if (!SameIndent(a, b))
         return {Reason::Indented, 0};
     if (a.columns || b.columns)
         return {Reason::Columns, 0};

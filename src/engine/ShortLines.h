@@ -53,11 +53,15 @@ inline constexpr std::size_t kLongestWordAfterSentence = 20;
 // The first words longer than this are not read for list items and tags.
 inline constexpr std::size_t kLongestItemWord = 64;
 
+// A tab that opens a line reaches the next stop of this many columns: the
+// width a reader saw, which a writer wrapping by eye filled.
+inline constexpr std::size_t kTabColumns = 8;
+
 // One line of the text as the reflow gets it.
 struct LineRecord {
-    std::size_t length = 0;    // units
-    std::size_t firstWord = 0; // units up to the first space (or the end)
-    char16_t first = 0;        // first unit, 0 when empty
+    std::size_t length = 0;    // units, each tab that opens the line counted as kTabColumns
+    std::size_t firstWord = 0; // units after the opening tabs up to the first space (or the end)
+    char16_t first = 0;        // first unit after the opening tabs, 0 when none
     char16_t last = 0;         // last unit, 0 when empty
     Level level = 0;           // quote level
     bool columns = false;      // in columns: three spaces or more, or a tab, after its text
@@ -65,6 +69,7 @@ struct LineRecord {
     bool rule = false;         // a rule or a banner: a first word of one mark, three or more
     bool comment = false;      // a comment of code or a script ("#", ";;", "//", "#!")
     bool indented = false;     // indented with a tab
+    std::size_t tabs = 0;      // tabs that open it
     bool opensBlock = false;   // a signature ("--") or a patch ("diff ", "@@ ")
     bool Long() const { return length > kLongestLine; }
 };
@@ -140,6 +145,8 @@ class LineWalker
     LineRecord EndLine(LevelQueue &levels);
     LineRecord line_;
     bool inWord_ = true; // the first word is still being read
+    bool inTabs_ = true; // only tabs read so far
+    std::size_t tabs_ = 0;
     // The first word, up to one unit past kLongestItemWord, and the line's
     // first five units.
     std::array<char16_t, kLongestItemWord + 1> word_{};

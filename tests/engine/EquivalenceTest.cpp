@@ -165,7 +165,17 @@ class Generator
                                                               u"AB>",
                                                               u"abcdefghijk> ",
                                                               u"Ann>",
-                                                              u"   "};
+                                                              u"   ",
+                                                              u"# ",
+                                                              u"## ",
+                                                              u"\t",
+                                                              u"\t",
+                                                              u"\t",
+                                                              u"\t\t",
+                                                              u"\t ",
+                                                              u"\t- ",
+                                                              u"\t# ",
+                                                              u" \t"};
         static const std::vector<std::u16string> kLines = {
             u"", u"--", u"-- ", u">", u"> >", u"|", u"Ann>", u"-----", u"===", u"__", u"a | b"};
         static const std::vector<std::u16string> kEnds = {

@@ -132,6 +132,13 @@ const std::u16string kScriptIntro = u"The script that I run every night looks li
                                   u"spring:";
 const std::u16string kLockComment =
     u"# Lock the mailbox first; if that does not succeed in a minute, give up and";
+const std::u16string kDiskQuestion =
+    u"3. Why does the filter drop mail that comes in while the disk is full?";
+const std::u16string kDiskFull =
+    u"\tWhen the disk fills up, the filter cannot write its lock file, and it";
+const std::u16string kHandsBack =
+    u"hands the message back to the mail server, which tries again later.";
+const std::u16string kNothingLost = u"Nothing is lost, but the message may take an hour to come in.";
 const std::u16string kTables = u"The tide tables for next week are attached, and the harbour "
                                u"times are in the second table.";
 const std::u16string kRule(72, u'-');
@@ -466,6 +473,30 @@ const MailCase kMailCases[] = {
             u"lockfile -r 8 $mbox.lock", u"# and unlock it when done", u"rm -f $mbox.lock",
             u"# all done"}),
      72, 72},
+
+    // An answer indented with one tab, as FAQs and some mail bodies are: a tab
+    // that opens a line reaches column 8, so the lines span 77, 75 and 69. Two
+    // open breaks, [77, 82] and [75, 82]: W = 75. Both are full (the second
+    // after a sentence end, 75 + 1 + 7 > 75), so Keep Short Lines joins them
+    // and the tab of each line joined goes; the commands under two tabs keep
+    // their lines. Without it the tabs stay where the joins leave them.
+    {"TabIndentedAnswer",
+     Lines({u"3. Why does the filter drop mail that comes in while the disk is full?", u"",
+            u"\tWhen the disk fills up, the filter cannot write its lock file, and it",
+            u"\thands the message back to the mail server, which tries again later.",
+            u"\tNothing is lost, but the message may take an hour to come in.", u"",
+            u"\t\tlockfile -r 8 $HOME/.lock", u"\t\tformail -s procmail"}),
+     Lines({kDiskQuestion, u"", kDiskFull + u" \t" + kHandsBack, u"\t" + kNothingLost, u"",
+            u"\t\tlockfile -r 8 $HOME/.lock \t\tformail -s procmail"}),
+     Lines({kDiskQuestion, u"", kDiskFull + u" \t" + kHandsBack, u"\t" + kNothingLost, u"",
+            u"\t\tlockfile -r 8 $HOME/.lock \t\tformail -s procmail"}),
+     Lines({kDiskQuestion, u"", kDiskFull + u" \t" + kHandsBack, u"\t" + kNothingLost, u"",
+            u"\t\tlockfile -r 8 $HOME/.lock \t\tformail -s procmail"}),
+     Lines({kDiskQuestion, u"", kDiskFull + u" " + kHandsBack + u" " + kNothingLost, u"",
+            u"\t\tlockfile -r 8 $HOME/.lock", u"\t\tformail -s procmail"}),
+     Lines({kDiskQuestion, u"", kDiskFull + u" " + kHandsBack + u" " + kNothingLost, u"",
+            u"\t\tlockfile -r 8 $HOME/.lock", u"\t\tformail -s procmail"}),
+     75, 75},
 
     // A quote in a column of "| ": Quote Markers Only takes the bars (two
     // lines in a row, no further "|") as markers. Without it each "|" line

@@ -363,6 +363,7 @@ struct MailLine {
     bool rule = false;
     bool comment = false;
     bool indented = false;
+    std::size_t tabs = 0;
     bool opens = false;
     bool isLong = false;
     bool inBlock = false;
@@ -372,10 +373,15 @@ MailLine ReadLine(const Text &whole, int level, bool columns)
 {
     const Text line = whole.substr(0, 1501);
     MailLine l;
-    l.length = line.size();
-    l.isLong = whole.size() > 1500;
-    l.word = FirstWord(line).size();
-    l.first = line.empty() ? 0 : line.front();
+    // Tabs that open the line (of its first 1501 units) indent it, each as
+    // wide as 8 columns; its first unit and words come after them.
+    while (l.tabs < line.size() && line[l.tabs] == u'\t')
+        ++l.tabs;
+    const Text rest = l.tabs < line.size() ? whole.substr(l.tabs) : Text();
+    l.length = line.size() + 7 * l.tabs;
+    l.isLong = l.length > 1500;
+    l.word = FirstWord(line.substr(l.tabs)).size();
+    l.first = rest.empty() ? 0 : rest.front();
     l.last = line.empty() ? 0 : line.back();
     l.level = level;
     // Columns: runs of spaces (before stage 2), or a tab after the text.
@@ -383,11 +389,11 @@ MailLine ReadLine(const Text &whole, int level, bool columns)
     for (std::size_t i = 1; i < line.size(); ++i)
         tab = tab || (line[i] == u'\t' && line[i - 1] != u'\t');
     l.columns = (columns || tab) && !l.isLong;
-    l.comment = BeginsComment(FirstWord(whole));
-    l.item = !l.comment && BeginsItem(FirstWord(whole));
-    l.indented = l.first == u'\t';
+    l.comment = BeginsComment(FirstWord(rest));
+    l.item = !l.comment && BeginsItem(FirstWord(rest));
+    l.indented = l.tabs > 0;
     // A rule or a banner: a first word (its first 65 units) of one mark.
-    const Text word = FirstWord(whole).substr(0, 65);
+    const Text word = FirstWord(rest).substr(0, 65);
     l.rule = word.size() >= 3 && Text(u"-_=*#~+").find(word[0]) != Text::npos &&
              word.find_first_not_of(word[0]) == Text::npos;
     l.opens = line == u"--" || StartsWith(line, u"diff ") || StartsWith(line, u"@@ ");
@@ -413,7 +419,7 @@ bool IsOpen(const std::vector<MailLine> &lines, std::size_t i)
     const MailLine &b = lines[i + 1];
     return a.length > 0 && b.length > 0 && !a.inBlock && !b.opens && !b.item &&
            a.level == b.level && !a.columns && !b.columns && !a.rule && !b.rule && !a.comment &&
-           !b.comment && !a.indented && !b.indented && !IsCodeEnd(a.last) && !b.isLong;
+           !b.comment && a.tabs == b.tabs && a.tabs <= 1 && !IsCodeEnd(a.last) && !b.isLong;
 }
 
 // A width from 60 to 1000 explains an open break when the line before it fits
@@ -569,7 +575,7 @@ std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> s
         else if (fragment(i) || fragment(i + 1) || commentTail(i + 1))
             v = Verdict::Join;
         else if (a.level != b.level || b.item || a.rule || b.rule || a.comment || b.comment ||
-                 a.indented || b.indented || a.columns || b.columns || IsCodeEnd(a.last) ||
+                 a.tabs != b.tabs || a.tabs > 1 || a.columns || b.columns || IsCodeEnd(a.last) ||
                  (b.first == u'>' && !quotesRemoved))
             v = Verdict::Keep;
         else if (sentence && a.last == u':' && IsCapital(b.first))
@@ -760,7 +766,11 @@ Text JoinKeeping(Text t, const std::vector<Verdict> &marks)
         if (pair) {
             if (p + 2 >= t.size())
                 continue;
-            if (at(p + 2) == u' ')
+            if (mark == Verdict::Join && at(p + 2) == u'\t' && p + 3 <= t.size() &&
+                at(p + 3) != CR)
+                // The tab that opens the line joined goes too.
+                t = t.substr(0, p - 1) + (at(p + 3) == u' ' ? u"" : u" ") + t.substr(p + 2);
+            else if (at(p + 2) == u' ')
                 t = t.substr(0, p - 1) + t.substr(p + 1);
             else if (at(p + 2) == u'>' && mark != Verdict::Join)
                 continue;
