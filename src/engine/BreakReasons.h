@@ -20,6 +20,7 @@ enum class Reason : std::uint8_t {
     OwnLine,
     RuleLine,
     Columns,
+    LongWords,
     Code,
     Comment,
     Indented,

@@ -46,6 +46,9 @@ std::u16string ReasonTag(Reason reason, std::size_t width)
     case Reason::Columns:
         words = u"kept: columns";
         break;
+    case Reason::LongWords:
+        words = u"kept: a column of long words";
+        break;
     case Reason::Code:
         words = u"kept: code";
         break;

@@ -42,8 +42,8 @@ bool IsAsciiPunctuation(char16_t c)
 
 // Whether a line whose first word is w[0, n) begins a line of its own: a list
 // item (a bullet of one mark such as "-", "*", "!" or "•", "1.", "2)", "a)",
-// "b."), a table or a rule ("|...", "=..."), or a tag such as
-// "Signed-off-by:", "Cc:" or "Subject:".
+// "b."), a note's number ("[1]"), a table or a rule ("|...", "=..."), or a tag
+// such as "Signed-off-by:", "Cc:" or "Subject:".
 bool StartsItem(const char16_t *w, std::size_t n)
 {
     if (n == 0)
@@ -57,6 +57,9 @@ bool StartsItem(const char16_t *w, std::size_t n)
     if (n >= 2 && n <= 4 && (last == u'.' || last == u')') && std::all_of(w, w + n - 1, IsDigit))
         return true;
     if (n == 2 && IsSmall(first) && (last == u')' || last == u'.'))
+        return true;
+    // A note's number: "[1]" to "[999]".
+    if (n >= 3 && n <= 5 && first == u'[' && last == u']' && std::all_of(w + 1, w + n - 1, IsDigit))
         return true;
     return n >= 2 && IsCapital(first) && last == u':' && std::all_of(w + 1, w + n - 1, IsTagUnit);
 }
@@ -91,6 +94,13 @@ bool IsCodeEnd(char16_t c)
 bool SameIndent(const LineRecord &a, const LineRecord &b)
 {
     return a.tabs == b.tabs && a.tabs <= 1;
+}
+
+// A line of one long word (an address, a key, a line of armour) before another
+// line of one word: a column of them, never wrapped prose.
+bool LongWordLines(const LineRecord &a, const LineRecord &b)
+{
+    return a.OneWord() && b.OneWord() && a.firstWord > kLongestProseWord;
 }
 
 bool IsFull(std::size_t width, std::size_t length, std::size_t nextWord)
@@ -209,7 +219,7 @@ bool IsOpenBreak(const LineRecord &a, const LineRecord &b, bool inBlock)
 {
     return a.length > 0 && b.length > 0 && !inBlock && !b.opensBlock && !b.item &&
            a.level == b.level && !a.columns && !b.columns && !a.rule && !b.rule && !a.comment &&
-           !b.comment && SameIndent(a, b) && !IsCodeEnd(a.last);
+           !b.comment && SameIndent(a, b) && !IsCodeEnd(a.last) && !LongWordLines(a, b);
 }
 
 bool BlockTracker::Next(const LineRecord &line)
@@ -471,6 +481,8 @@ Decision BreakDecider::Decide(std::size_t index) const
         return {Reason::Indented, 0};
     if (a.columns || b.columns)
         return {Reason::Columns, 0};
+    if (LongWordLines(a, b))
+        return {Reason::LongWords, 0};
     if (IsCodeEnd(a.last))
         return {Reason::Code, 0};
     if (b.first == u'>' && !rules_.quotesRemoved)
@@ -481,7 +493,7 @@ Decision BreakDecider::Decide(std::size_t index) const
         if (a.last == u':' && IsCapital(b.first))
             return {Reason::ColonBeforeCapital, 0};
         const bool wrapped =
-            IsFull(width, a.length, std::min(b.firstWord, kLongestWordAfterSentence));
+            IsFull(width, a.length, std::min(b.firstWord, kLongestProseWord));
         return wrapped ? Decision{Reason::Full, w} : Decision{Reason::SentenceEndNotFull, w};
     }
     if (full)

@@ -47,9 +47,11 @@ inline constexpr std::size_t kWidestOwnMargin = 100;
 // length and first word held at one unit more, no last unit and no columns,
 // so that the line need not be held to its end.
 inline constexpr std::size_t kLongestLine = 1500;
-// After a sentence's end a line break is natural: a first word longer than
-// this (a web address) does not alone make such a line full.
-inline constexpr std::size_t kLongestWordAfterSentence = 20;
+// A word longer than this is a web address, a key or a line of armour, not
+// prose: after a sentence's end (where a line break is natural) it does not
+// alone make the line full, and a column of lines of such single words keeps
+// its breaks.
+inline constexpr std::size_t kLongestProseWord = 20;
 // The first words longer than this are not read for list items and tags.
 inline constexpr std::size_t kLongestItemWord = 64;
 
@@ -72,6 +74,7 @@ struct LineRecord {
     std::size_t tabs = 0;      // tabs that open it
     bool opensBlock = false;   // a signature ("--") or a patch ("diff ", "@@ ")
     bool Long() const { return length > kLongestLine; }
+    bool OneWord() const { return firstWord + kTabColumns * tabs == length; }
 };
 
 // What decides: the options, and the widths found by the survey.

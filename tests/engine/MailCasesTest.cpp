@@ -139,6 +139,13 @@ const std::u16string kDiskFull =
 const std::u16string kHandsBack =
     u"hands the message back to the mail server, which tries again later.";
 const std::u16string kNothingLost = u"Nothing is lost, but the message may take an hour to come in.";
+const std::u16string kWeeklyNotes = u"The weekly notes are at the usual places, and the older "
+                                  u"issues are in the archive where they have always been.";
+const std::u16string kNoteOne =
+    u"[1] http://example.org/archive/weekly/notes/2024/the-long-address-of-it";
+const std::u16string kNoteTwo = u"[2] http://example.org/notes/2024-07-20.html";
+const std::u16string kArmourOne = u"kQ3pZx7LmW2vT9bYc4NfR8sJhD1gKaE6uOyI0tBnVqXlCw5rMz+HjPdFo/Sie7Ab";
+const std::u16string kArmourTwo = u"Tb2Rc9LwXy4Nq7Kv0Jp3Hs6Dm1Gf8Ze5Ua+Ob/Ql2Ik7Mj4Ln9Po0Qr3St6Uv8Wxy";
 const std::u16string kTables = u"The tide tables for next week are attached, and the harbour "
                                u"times are in the second table.";
 const std::u16string kRule(72, u'-');
@@ -497,6 +504,32 @@ const MailCase kMailCases[] = {
      Lines({kDiskQuestion, u"", kDiskFull + u" " + kHandsBack + u" " + kNothingLost, u"",
             u"\t\tlockfile -r 8 $HOME/.lock", u"\t\tformail -s procmail"}),
      75, 75},
+
+    // Notes numbered "[1]" and a signature's armour. One open break, [73, 80]:
+    // W = 73 (the armour has a blank line after its first line, as it must).
+    // "[2]" begins a line of its own, although 71 + 1 + 3 > 73; the lines of
+    // one word longer than 20 make a column and keep their breaks, although
+    // 64 + 1 + 65 > 73; "=" begins a line of its own. Without Keep Blank
+    // Lines everything after "been." runs together.
+    {"NotesAndArmour",
+     Lines({u"The weekly notes are at the usual places, and the older issues are in the",
+            u"archive where they have always been.", u"", kNoteOne, kNoteTwo, u"",
+            u"-----BEGIN PGP SIGNATURE-----", u"", kArmourOne, kArmourTwo, u"Yz1Ab2Cd3E=",
+            u"=x7Qa", u"-----END PGP SIGNATURE-----"}),
+     Lines({kWeeklyNotes, u"",
+            kNoteOne + u" " + kNoteTwo + u" -----BEGIN PGP SIGNATURE----- " + kArmourOne + u" " +
+                kArmourTwo + u" Yz1Ab2Cd3E= =x7Qa -----END PGP SIGNATURE-----"}),
+     Lines({kWeeklyNotes, u"",
+            kNoteOne + u" " + kNoteTwo + u" -----BEGIN PGP SIGNATURE----- " + kArmourOne + u" " +
+                kArmourTwo + u" Yz1Ab2Cd3E= =x7Qa -----END PGP SIGNATURE-----"}),
+     Lines({kWeeklyNotes, u"", kNoteOne + u" " + kNoteTwo, u"", u"-----BEGIN PGP SIGNATURE-----",
+            u"",
+            kArmourOne + u" " + kArmourTwo + u" Yz1Ab2Cd3E= =x7Qa -----END PGP SIGNATURE-----"}),
+     Lines({kWeeklyNotes, u"", kNoteOne, kNoteTwo, u"", u"-----BEGIN PGP SIGNATURE-----", u"",
+            kArmourOne, kArmourTwo, u"Yz1Ab2Cd3E=", u"=x7Qa", u"-----END PGP SIGNATURE-----"}),
+     Lines({kWeeklyNotes, u"", kNoteOne, kNoteTwo, u"", u"-----BEGIN PGP SIGNATURE-----", u"",
+            kArmourOne, kArmourTwo, u"Yz1Ab2Cd3E=", u"=x7Qa", u"-----END PGP SIGNATURE-----"}),
+     73, 73},
 
     // A quote in a column of "| ": Quote Markers Only takes the bars (two
     // lines in a row, no further "|") as markers. Without it each "|" line

@@ -322,6 +322,12 @@ bool BeginsItem(const Text &word)
         return true;
     if (n == 2 && word[0] >= u'a' && word[0] <= u'z' && (word[1] == u')' || word[1] == u'.'))
         return true;
+    // A note's number: "[1]" to "[999]".
+    bool inner = n >= 3 && n <= 5 && word[0] == u'[' && word.back() == u']';
+    for (std::size_t i = 1; inner && i + 1 < n; ++i)
+        inner = IsAsciiDigit(word[i]);
+    if (inner)
+        return true;
     if (n < 2 || word[0] < u'A' || word[0] > u'Z' || word.back() != u':')
         return false;
     for (std::size_t i = 1; i + 1 < n; ++i) {
@@ -412,6 +418,13 @@ bool IsCapital(char16_t c)
     return c >= u'A' && c <= u'Z';
 }
 
+// A line of one long word (an address, a key, armour) before another line of
+// one word: a column of them.
+bool LongWordLines(const MailLine &a, const MailLine &b)
+{
+    return a.word + 8 * a.tabs == a.length && b.word + 8 * b.tabs == b.length && a.word > 20;
+}
+
 // Only the width decides the break after lines[i].
 bool IsOpen(const std::vector<MailLine> &lines, std::size_t i)
 {
@@ -419,7 +432,8 @@ bool IsOpen(const std::vector<MailLine> &lines, std::size_t i)
     const MailLine &b = lines[i + 1];
     return a.length > 0 && b.length > 0 && !a.inBlock && !b.opens && !b.item &&
            a.level == b.level && !a.columns && !b.columns && !a.rule && !b.rule && !a.comment &&
-           !b.comment && a.tabs == b.tabs && a.tabs <= 1 && !IsCodeEnd(a.last) && !b.isLong;
+           !b.comment && a.tabs == b.tabs && a.tabs <= 1 && !IsCodeEnd(a.last) && !b.isLong &&
+           !LongWordLines(a, b);
 }
 
 // A width from 60 to 1000 explains an open break when the line before it fits
@@ -576,6 +590,7 @@ std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> s
             v = Verdict::Join;
         else if (a.level != b.level || b.item || a.rule || b.rule || a.comment || b.comment ||
                  a.tabs != b.tabs || a.tabs > 1 || a.columns || b.columns || IsCodeEnd(a.last) ||
+                 LongWordLines(a, b) ||
                  (b.first == u'>' && !quotesRemoved))
             v = Verdict::Keep;
         else if (sentence && a.last == u':' && IsCapital(b.first))
