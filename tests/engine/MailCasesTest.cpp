@@ -146,6 +146,13 @@ const std::u16string kNoteOne =
 const std::u16string kNoteTwo = u"[2] http://example.org/notes/2024-07-20.html";
 const std::u16string kArmourOne = u"kQ3pZx7LmW2vT9bYc4NfR8sJhD1gKaE6uOyI0tBnVqXlCw5rMz+HjPdFo/Sie7Ab";
 const std::u16string kArmourTwo = u"Tb2Rc9LwXy4Nq7Kv0Jp3Hs6Dm1Gf8Ze5Ua+Ob/Ql2Ik7Mj4Ln9Po0Qr3St6Uv8Wxy";
+const std::u16string kBanner =
+    Lines({u"*** When I send the mistakes back to myself to train the filter, should I keep the "
+           u"headers it added?",
+           u"",
+           u"Yes. The filter reads its own headers to find the copy of the message it kept, and "
+           u"without them it cannot learn from the mistake at all.",
+           u"", u"*** Results ***", u"all tests passed, and the two that failed last week were fixed"});
 const std::u16string kTables = u"The tide tables for next week are attached, and the harbour "
                                u"times are in the second table.";
 const std::u16string kRule(72, u'-');
@@ -530,6 +537,18 @@ const MailCase kMailCases[] = {
      Lines({kWeeklyNotes, u"", kNoteOne, kNoteTwo, u"", u"-----BEGIN PGP SIGNATURE-----", u"",
             kArmourOne, kArmourTwo, u"Yz1Ab2Cd3E=", u"=x7Qa", u"-----END PGP SIGNATURE-----"}),
      73, 73},
+
+    // A question set off by "***" whose text wraps. The banner's breaks are
+    // not open; one open break, [72, 77]: W = 72. The banner line is full
+    // (73 + 1 + 4 > 72) before a small letter, so its text goes on; the short
+    // banner "*** Results ***" keeps its break. Every option joins the same.
+    {"BannerWithText",
+     Lines({u"*** When I send the mistakes back to myself to train the filter, should I",
+            u"keep the headers it added?", u"",
+            u"Yes. The filter reads its own headers to find the copy of the message it",
+            u"kept, and without them it cannot learn from the mistake at all.", u"",
+            u"*** Results ***", u"all tests passed, and the two that failed last week were fixed"}),
+     kBanner, kBanner, kBanner, kBanner, kBanner, 72, 72},
 
     // A quote in a column of "| ": Quote Markers Only takes the bars (two
     // lines in a row, no further "|") as markers. Without it each "|" line
