@@ -114,6 +114,13 @@ void QuoteScan::SettleAll(std::u16string &out, LevelQueue &levels)
     }
 }
 
+void QuoteScan::EndOpening(bool lineEnds, std::u16string &out)
+{
+    if (removing_ && !(lineEnds && markers_ > 0))
+        Sink(out).append(opening_.units);
+    opening_ = HeldOpening();
+}
+
 std::size_t QuoteScan::Scan(std::u16string_view input, bool final, std::u16string &out,
                             LevelQueue &levels)
 {
@@ -129,6 +136,7 @@ std::size_t QuoteScan::Scan(std::u16string_view input, bool final, std::u16strin
                     return n;
                 // The text ends in a line's opening.
                 SettleAll(out, levels);
+                EndOpening(true, out);
                 levels.Push(markers_);
                 return n;
             }
@@ -144,12 +152,22 @@ std::size_t QuoteScan::Scan(std::u16string_view input, bool final, std::u16strin
                     continue;
                 }
             }
-            if (s[read] == u' ') {
-                if (removing_)
-                    Sink(out).push_back(u' ');
+            // Indentation, of spaces or tabs, may come before the markers.
+            if (s[read] == u' ' || s[read] == u'\t') {
+                if (removing_ && !opening_.full && opening_.units.size() < kHeldOpening) {
+                    opening_.units.push_back(s[read]);
+                } else if (removing_) {
+                    Sink(out).append(opening_.units);
+                    opening_.units.clear();
+                    opening_.full = true;
+                    Sink(out).push_back(s[read]);
+                }
                 ++read;
                 continue;
             }
+            if (s[read] == CR && read + 1 >= n && !final)
+                return read;
+            EndOpening(s[read] == CR && read + 1 < n && s[read + 1] == LF, out);
             if (prefixes_) {
                 state_ = State::Prefix;
             } else {

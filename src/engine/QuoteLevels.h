@@ -100,9 +100,9 @@ inline constexpr std::size_t kLongestCiteWord = 10;
 
 // Stage 1 with each line's quote level. Takes the text as it arrives, in parts
 // of any size. The Remove text (the marker) is counted in each line's opening
-// run of spaces and markers (but for one right before "=", as in ">="). With quoteMarkersOnly the
-// markers there go, and so do the prefixes above (the spaces stay for the later stages); without it
-// the scan only counts, and Remover takes the markers out as before.
+// run of spaces, tabs and markers (but for one right before "=", as in ">="). With quoteMarkersOnly
+// the markers there go, and so do the prefixes above (the spaces stay for the later stages);
+// without it the scan only counts, and Remover takes the markers out as before.
 class QuoteScan
 {
   public:
@@ -138,6 +138,10 @@ class QuoteScan
     // Writes out the oldest held line and its level.
     void SettleOldest(bool nextSame, std::u16string &out, LevelQueue &levels);
     void SettleAll(std::u16string &out, LevelQueue &levels);
+    // The opening's spaces and tabs are written once its text begins; a line
+    // that only markers and indentation open (a quoted blank line, "\t>")
+    // ends empty. lineEnds: its line break comes next.
+    void EndOpening(bool lineEnds, std::u16string &out);
     std::u16string &Sink(std::u16string &out) { return held_.empty() ? out : hold_; }
 
     std::u16string marker_;
@@ -147,6 +151,13 @@ class QuoteScan
     bool single_; // one unit, compared exactly
     State state_ = State::Opening;
     Level markers_ = 0; // of the line being read
+    // The spaces and tabs of the line's opening not yet written, up to
+    // kHeldOpening; a longer run is written as it comes (full).
+    static constexpr std::size_t kHeldOpening = 64;
+    struct HeldOpening {
+        std::u16string units;
+        bool full = false;
+    } opening_;
     // Lines held back, oldest first (at most two: one whose neighbour after
     // it is still to come, and the one being read), and their text.
     std::vector<Held> held_;

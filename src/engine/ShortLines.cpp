@@ -126,15 +126,15 @@ std::size_t DecideRules::WidthOf(Level level) const
 
 void LineWalker::Extend(const char16_t *s, std::size_t n, bool gap)
 {
-    // The tabs that open the line indent it; its first unit and first word
-    // come after them.
+    // The tabs that open the line indent it (with the spaces among them, as
+    // where quote markers were taken out after a tab); its first unit and
+    // first word come after them.
     std::size_t lead = 0;
-    if (inTabs_) {
-        while (lead < n && s[lead] == u'\t')
-            ++lead;
-        tabs_ += lead;
+    if (inOpening_) {
+        for (; lead < n && (s[lead] == u'\t' || s[lead] == u' '); ++lead)
+            tabs_ += s[lead] == u'\t' ? 1 : 0;
         if (lead < n) {
-            inTabs_ = false;
+            inOpening_ = false;
             line_.first = s[lead];
         }
     }
@@ -208,7 +208,7 @@ LineRecord LineWalker::EndLine(LevelQueue &levels)
     }
     line_ = LineRecord();
     inWord_ = true;
-    inTabs_ = true;
+    inOpening_ = true;
     tabs_ = 0;
     wordLength_ = 0;
     headLength_ = 0;
@@ -475,8 +475,8 @@ Decision BreakDecider::Decide(std::size_t index) const
         return {Reason::OwnLine, 0};
     // A banner's own text may wrap ("*** When I mail mistakes back to" /
     // "myself to retrain, ..."): a full one before a small letter goes on.
-    if (b.rule || (a.rule && (a.OneWord() || !IsSmall(b.first) ||
-                              !IsFull(width, a.length, b.firstWord))))
+    if (b.rule ||
+        (a.rule && (a.OneWord() || !IsSmall(b.first) || !IsFull(width, a.length, b.firstWord))))
         return {Reason::RuleLine, 0};
     if (a.comment || b.comment)
         return {Reason::Comment, 0};
@@ -495,8 +495,7 @@ Decision BreakDecider::Decide(std::size_t index) const
     if (IsSentenceEnd(a.last)) {
         if (a.last == u':' && IsCapital(b.first))
             return {Reason::ColonBeforeCapital, 0};
-        const bool wrapped =
-            IsFull(width, a.length, std::min(b.firstWord, kLongestProseWord));
+        const bool wrapped = IsFull(width, a.length, std::min(b.firstWord, kLongestProseWord));
         return wrapped ? Decision{Reason::Full, w} : Decision{Reason::SentenceEndNotFull, w};
     }
     if (full)

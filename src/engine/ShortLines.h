@@ -62,8 +62,8 @@ inline constexpr std::size_t kTabColumns = 8;
 // One line of the text as the reflow gets it.
 struct LineRecord {
     std::size_t length = 0;    // units, each tab that opens the line counted as kTabColumns
-    std::size_t firstWord = 0; // units after the opening tabs up to the first space (or the end)
-    char16_t first = 0;        // first unit after the opening tabs, 0 when none
+    std::size_t firstWord = 0; // units after its opening tabs and spaces up to the next space
+    char16_t first = 0;        // first unit after them, 0 when none
     char16_t last = 0;         // last unit, 0 when empty
     Level level = 0;           // quote level
     bool columns = false;      // in columns: three spaces or more, or a tab, after its text
@@ -147,8 +147,8 @@ class LineWalker
     void Extend(const char16_t *s, std::size_t n, bool gap);
     LineRecord EndLine(LevelQueue &levels);
     LineRecord line_;
-    bool inWord_ = true; // the first word is still being read
-    bool inTabs_ = true; // only tabs read so far
+    bool inWord_ = true;    // the first word is still being read
+    bool inOpening_ = true; // only tabs and spaces read so far
     std::size_t tabs_ = 0;
     // The first word, up to one unit past kLongestItemWord, and the line's
     // first five units.

@@ -177,7 +177,8 @@ class Generator
                                                               u"\t# ",
                                                               u" \t"};
         static const std::vector<std::u16string> kLines = {
-            u"", u"--", u"-- ", u">", u"> >", u"|", u"Ann>", u"-----", u"===", u"__", u"a | b"};
+            u"",    u"--", u"-- ",   u">",   u"> >",   u"|",    u"Ann>", u"-----",
+            u"===", u"__", u"a | b", u"\t>", u"\t> >", u" \t>", u"\t"};
         static const std::vector<std::u16string> kEnds = {
             u"", u"", u"", u".", u",", u":", u"?", u" ", u">", u"#", u"{", u";", u"\\", u"|"};
         std::u16string text;

@@ -127,9 +127,10 @@ const std::u16string kSettings = u"I will look at the cache settings tomorrow an
                                  u"with the new ones before we decide anything about the move.";
 const std::u16string kRebuilt = u"The cache is rebuilt on every start, which takes a minute or "
                                 u"more on the old machines in the lab";
-const std::u16string kScriptIntro = u"The script that I run every night looks like this, and it has "
-                                  u"not failed once since we moved it to the new machine last "
-                                  u"spring:";
+const std::u16string kScriptIntro =
+    u"The script that I run every night looks like this, and it has "
+    u"not failed once since we moved it to the new machine last "
+    u"spring:";
 const std::u16string kLockComment =
     u"# Lock the mailbox first; if that does not succeed in a minute, give up and";
 const std::u16string kDiskQuestion =
@@ -138,21 +139,30 @@ const std::u16string kDiskFull =
     u"\tWhen the disk fills up, the filter cannot write its lock file, and it";
 const std::u16string kHandsBack =
     u"hands the message back to the mail server, which tries again later.";
-const std::u16string kNothingLost = u"Nothing is lost, but the message may take an hour to come in.";
+const std::u16string kNothingLost =
+    u"Nothing is lost, but the message may take an hour to come in.";
 const std::u16string kWeeklyNotes = u"The weekly notes are at the usual places, and the older "
-                                  u"issues are in the archive where they have always been.";
+                                    u"issues are in the archive where they have always been.";
 const std::u16string kNoteOne =
     u"[1] http://example.org/archive/weekly/notes/2024/the-long-address-of-it";
 const std::u16string kNoteTwo = u"[2] http://example.org/notes/2024-07-20.html";
-const std::u16string kArmourOne = u"kQ3pZx7LmW2vT9bYc4NfR8sJhD1gKaE6uOyI0tBnVqXlCw5rMz+HjPdFo/Sie7Ab";
-const std::u16string kArmourTwo = u"Tb2Rc9LwXy4Nq7Kv0Jp3Hs6Dm1Gf8Ze5Ua+Ob/Ql2Ik7Mj4Ln9Po0Qr3St6Uv8Wxy";
-const std::u16string kBanner =
-    Lines({u"*** When I send the mistakes back to myself to train the filter, should I keep the "
-           u"headers it added?",
-           u"",
-           u"Yes. The filter reads its own headers to find the copy of the message it kept, and "
-           u"without them it cannot learn from the mistake at all.",
-           u"", u"*** Results ***", u"all tests passed, and the two that failed last week were fixed"});
+const std::u16string kArmourOne =
+    u"kQ3pZx7LmW2vT9bYc4NfR8sJhD1gKaE6uOyI0tBnVqXlCw5rMz+HjPdFo/Sie7Ab";
+const std::u16string kArmourTwo =
+    u"Tb2Rc9LwXy4Nq7Kv0Jp3Hs6Dm1Gf8Ze5Ua+Ob/Ql2Ik7Mj4Ln9Po0Qr3St6Uv8Wxy";
+const std::u16string kBanner = Lines(
+    {u"*** When I send the mistakes back to myself to train the filter, should I keep the "
+     u"headers it added?",
+     u"",
+     u"Yes. The filter reads its own headers to find the copy of the message it kept, and "
+     u"without them it cannot learn from the mistake at all.",
+     u"", u"*** Results ***", u"all tests passed, and the two that failed last week were fixed"});
+const std::u16string kTabAttribution = u"\tOn Wed, 7 Feb 2007, Andrew Morton wrote:";
+const std::u16string kSuspect =
+    u"\t I suspect all of this is due to the way the allocation works in the";
+const std::u16string kNeverSleep = u"which assumes that it may never sleep.";
+const std::u16string kItDoes =
+    u"\tIt does, and the change is now in the tree with a note in the log that";
 const std::u16string kTables = u"The tide tables for next week are attached, and the harbour "
                                u"times are in the second table.";
 const std::u16string kRule(72, u'-');
@@ -471,9 +481,9 @@ const MailCase kMailCases[] = {
     {"BrokenCommentLine",
      Lines({u"The script that I run every night looks like this, and it has not failed",
             u"once since we moved it to the new machine last spring:", u"",
-            u"# Lock the mailbox first; if that does not succeed in a minute, give up and",
-            u"send", u"# mail to the postmaster.", u"lockfile -r 8 $mbox.lock",
-            u"# and unlock it when done", u"rm -f $mbox.lock", u"# all done"}),
+            u"# Lock the mailbox first; if that does not succeed in a minute, give up and", u"send",
+            u"# mail to the postmaster.", u"lockfile -r 8 $mbox.lock", u"# and unlock it when done",
+            u"rm -f $mbox.lock", u"# all done"}),
      Lines({kScriptIntro, kLockComment + u" send # mail to the postmaster.",
             u"lockfile -r 8 $mbox.lock # and unlock it when done rm -f $mbox.lock # all done"}),
      Lines({kScriptIntro, kLockComment + u" send # mail to the postmaster.",
@@ -521,8 +531,8 @@ const MailCase kMailCases[] = {
     {"NotesAndArmour",
      Lines({u"The weekly notes are at the usual places, and the older issues are in the",
             u"archive where they have always been.", u"", kNoteOne, kNoteTwo, u"",
-            u"-----BEGIN PGP SIGNATURE-----", u"", kArmourOne, kArmourTwo, u"Yz1Ab2Cd3E=",
-            u"=x7Qa", u"-----END PGP SIGNATURE-----"}),
+            u"-----BEGIN PGP SIGNATURE-----", u"", kArmourOne, kArmourTwo, u"Yz1Ab2Cd3E=", u"=x7Qa",
+            u"-----END PGP SIGNATURE-----"}),
      Lines({kWeeklyNotes, u"",
             kNoteOne + u" " + kNoteTwo + u" -----BEGIN PGP SIGNATURE----- " + kArmourOne + u" " +
                 kArmourTwo + u" Yz1Ab2Cd3E= =x7Qa -----END PGP SIGNATURE-----"}),
@@ -549,6 +559,32 @@ const MailCase kMailCases[] = {
             u"kept, and without them it cannot learn from the mistake at all.", u"",
             u"*** Results ***", u"all tests passed, and the two that failed last week were fixed"}),
      kBanner, kBanner, kBanner, kBanner, kBanner, 72, 72},
+
+    // A reply indented with a tab, quoted after the tab ("\t> "), as change
+    // logs quote mail. The markers after the tab are the quote's: level 1.
+    // Quote Markers Only takes them out and makes "\t>" an empty line; the
+    // lines span 76 and 78 with their tabs: W = 76 ([76, 83], [78, 82]). Both
+    // wrapped breaks are full and joined, their tabs gone; the attribution
+    // keeps its break (a change of level). Without Quote Markers Only the
+    // Remove text leaves "\t" on the quoted blank line.
+    {"QuotedAfterATab",
+     Lines({kTabAttribution,
+            u"\t> I suspect all of this is due to the way the allocation works in the",
+            u"\t> driver, which assumes that it may never sleep.", u"\t>",
+            u"\t> I bet this fixes it", u"",
+            u"\tIt does, and the change is now in the tree with a note in the log that",
+            u"\tsays why we made it."}),
+     Lines({kTabAttribution, kSuspect + u" \t driver, " + kNeverSleep,
+            u"\t \t I bet this fixes it " + kItDoes + u" \tsays why we made it."}),
+     Lines({kTabAttribution, kSuspect + u" \t driver, " + kNeverSleep, u"",
+            u"\t I bet this fixes it " + kItDoes + u" \tsays why we made it."}),
+     Lines({kTabAttribution, kSuspect + u" \t driver, " + kNeverSleep, u"\t \t I bet this fixes it",
+            u"", kItDoes + u" \tsays why we made it."}),
+     Lines({kTabAttribution, kSuspect + u" driver, " + kNeverSleep, u"\t",
+            u"\t I bet this fixes it", u"", kItDoes + u" says why we made it."}),
+     Lines({kTabAttribution, kSuspect + u" driver, " + kNeverSleep, u"", u"\t I bet this fixes it",
+            u"", kItDoes + u" says why we made it."}),
+     76, 76},
 
     // A quote in a column of "| ": Quote Markers Only takes the bars (two
     // lines in a row, no further "|") as markers. Without it each "|" line

@@ -208,8 +208,8 @@ std::vector<Opening> OpenLines(const Text &text, const Text &marker, bool caseSe
                 !MatchesAt(text, i + marker.size(), u"=", true)) {
                 i += marker.size();
                 o.markers = std::min(o.markers + 1, 255);
-            } else if (i < text.size() && text[i] == u' ') {
-                o.spaces += u' ';
+            } else if (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) {
+                o.spaces += text[i];
                 ++i;
             } else {
                 break;
@@ -266,7 +266,10 @@ std::vector<int> LevelsAndRemoval(Text &text, const Text &marker, bool caseSensi
                                            (i + 1 < openings.size() && prefixes[i + 1] == p));
         const Opening &o = openings[i];
         levels.push_back(std::min(o.markers + (quoted ? 1 : 0), 255));
-        lines.push_back(o.spaces + (quoted ? o.rest.substr(p.size()) : o.rest));
+        // A line that only markers and up to 64 spaces and tabs open (a quoted
+        // blank line, "\t>") ends empty.
+        const bool blank = o.markers > 0 && o.rest.empty() && o.spaces.size() <= 64;
+        lines.push_back((blank ? Text() : o.spaces) + (quoted ? o.rest.substr(p.size()) : o.rest));
     }
     if (quoteMarkersOnly)
         text = JoinLines(lines);
@@ -380,13 +383,15 @@ MailLine ReadLine(const Text &whole, int level, bool columns)
     const Text line = whole.substr(0, 1501);
     MailLine l;
     // Tabs that open the line (of its first 1501 units) indent it, each as
-    // wide as 8 columns; its first unit and words come after them.
-    while (l.tabs < line.size() && line[l.tabs] == u'\t')
-        ++l.tabs;
-    const Text rest = l.tabs < line.size() ? whole.substr(l.tabs) : Text();
+    // wide as 8 columns; its first unit and words come after them and the
+    // spaces among them.
+    std::size_t lead = 0;
+    for (; lead < line.size() && (line[lead] == u'\t' || line[lead] == u' '); ++lead)
+        l.tabs += line[lead] == u'\t' ? 1 : 0;
+    const Text rest = lead < line.size() ? whole.substr(lead) : Text();
     l.length = line.size() + 7 * l.tabs;
     l.isLong = l.length > 1500;
-    l.word = FirstWord(line.substr(l.tabs)).size();
+    l.word = FirstWord(line.substr(lead)).size();
     l.first = rest.empty() ? 0 : rest.front();
     l.last = line.empty() ? 0 : line.back();
     l.level = level;
@@ -571,9 +576,9 @@ std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> s
         const MailLine &b = lines[i - 1];
         const MailLine &t = lines[i];
         const MailLine &a = lines[i + 1];
-        if (!b.comment || !a.comment || t.length == 0 || b.level != t.level ||
-            a.level != t.level || b.inBlock || t.inBlock || t.comment || t.item || t.rule ||
-            t.indented || t.columns || t.first < u'a' || t.first > u'z')
+        if (!b.comment || !a.comment || t.length == 0 || b.level != t.level || a.level != t.level ||
+            b.inBlock || t.inBlock || t.comment || t.item || t.rule || t.indented || t.columns ||
+            t.first < u'a' || t.first > u'z')
             return false;
         const std::size_t w = widthOf(b.level);
         return Full(w, b, t) && 2 * t.length <= w;
@@ -589,11 +594,10 @@ std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> s
         else if (fragment(i) || fragment(i + 1) || commentTail(i + 1))
             v = Verdict::Join;
         else if (a.level != b.level || b.item ||
-                 (a.rule && (a.word + 8 * a.tabs == a.length || b.first < u'a' ||
-                             b.first > u'z' || !Full(width, a, b))) ||
-                 b.rule || a.comment || b.comment ||
-                 a.tabs != b.tabs || a.tabs > 1 || a.columns || b.columns || IsCodeEnd(a.last) ||
-                 LongWordLines(a, b) ||
+                 (a.rule && (a.word + 8 * a.tabs == a.length || b.first < u'a' || b.first > u'z' ||
+                             !Full(width, a, b))) ||
+                 b.rule || a.comment || b.comment || a.tabs != b.tabs || a.tabs > 1 || a.columns ||
+                 b.columns || IsCodeEnd(a.last) || LongWordLines(a, b) ||
                  (b.first == u'>' && !quotesRemoved))
             v = Verdict::Keep;
         else if (sentence && a.last == u':' && IsCapital(b.first))
@@ -652,8 +656,8 @@ Text ProperAllWords(std::u16string_view text)
     bool wordStart = true;
     for (std::size_t i = 0; i < text.size();) {
         const unicode::CodePoint cp = unicode::CodePointAt(text, i);
-        unicode::AppendCodePoint(out, wordStart ? casefold::Upper(cp.value)
-                                                 : casefold::Lower(cp.value));
+        unicode::AppendCodePoint(out,
+                                 wordStart ? casefold::Upper(cp.value) : casefold::Lower(cp.value));
         const char32_t c = cp.value;
         wordStart = c == 32 || c == 9 || c == 10 || c == 11 || c == 12 || c == 13 || c == 0;
         i += cp.length;
@@ -784,8 +788,7 @@ Text JoinKeeping(Text t, const std::vector<Verdict> &marks)
         if (pair) {
             if (p + 2 >= t.size())
                 continue;
-            if (mark == Verdict::Join && at(p + 2) == u'\t' && p + 3 <= t.size() &&
-                at(p + 3) != CR)
+            if (mark == Verdict::Join && at(p + 2) == u'\t' && p + 3 <= t.size() && at(p + 3) != CR)
                 // The tab that opens the line joined goes too.
                 t = t.substr(0, p - 1) + (at(p + 3) == u' ' ? u"" : u" ") + t.substr(p + 2);
             else if (at(p + 2) == u' ')
