@@ -474,9 +474,10 @@ Decision BreakDecider::Decide(std::size_t index) const
     if (b.item)
         return {Reason::OwnLine, 0};
     // A banner's own text may wrap ("*** When I mail mistakes back to" /
-    // "myself to retrain, ..."): a full one before a small letter goes on.
-    if (b.rule ||
-        (a.rule && (a.OneWord() || !IsSmall(b.first) || !IsFull(width, a.length, b.firstWord))))
+    // "myself to retrain, ..."): a full one before a small letter goes on,
+    // unless marks close it ("----- ... errors -----").
+    if (b.rule || (a.rule && (a.OneWord() || IsRuleUnit(a.last) || !IsSmall(b.first) ||
+                              !IsFull(width, a.length, b.firstWord))))
         return {Reason::RuleLine, 0};
     if (a.comment || b.comment)
         return {Reason::Comment, 0};

@@ -150,13 +150,15 @@ const std::u16string kArmourOne =
     u"kQ3pZx7LmW2vT9bYc4NfR8sJhD1gKaE6uOyI0tBnVqXlCw5rMz+HjPdFo/Sie7Ab";
 const std::u16string kArmourTwo =
     u"Tb2Rc9LwXy4Nq7Kv0Jp3Hs6Dm1Gf8Ze5Ua+Ob/Ql2Ik7Mj4Ln9Po0Qr3St6Uv8Wxy";
-const std::u16string kBanner = Lines(
-    {u"*** When I send the mistakes back to myself to train the filter, should I keep the "
-     u"headers it added?",
-     u"",
-     u"Yes. The filter reads its own headers to find the copy of the message it kept, and "
-     u"without them it cannot learn from the mistake at all.",
-     u"", u"*** Results ***", u"all tests passed, and the two that failed last week were fixed"});
+const std::u16string kBannerQuestion = u"*** When I send the mistakes back to myself to train the "
+                                       u"filter, should I keep the headers it added?";
+const std::u16string kBannerAnswer =
+    u"Yes. The filter reads its own headers to find the copy of the "
+    u"message it kept, and without them it cannot learn from the "
+    u"mistake at all.";
+const std::u16string kClosedBanner =
+    u"----- The following addresses had permanent fatal errors, see below -----";
+const std::u16string kExpanded = u"zoe@example.org (expanded from: team@example.org)";
 const std::u16string kTabAttribution = u"\tOn Wed, 7 Feb 2007, Andrew Morton wrote:";
 const std::u16string kSuspect =
     u"\t I suspect all of this is due to the way the allocation works in the";
@@ -548,17 +550,22 @@ const MailCase kMailCases[] = {
             kArmourOne, kArmourTwo, u"Yz1Ab2Cd3E=", u"=x7Qa", u"-----END PGP SIGNATURE-----"}),
      73, 73},
 
-    // A question set off by "***" whose text wraps. The banner's breaks are
-    // not open; one open break, [72, 77]: W = 72. The banner line is full
-    // (73 + 1 + 4 > 72) before a small letter, so its text goes on; the short
-    // banner "*** Results ***" keeps its break. Every option joins the same.
+    // A question set off by "***" whose text wraps. The banners' breaks are
+    // not open; one open break, [72, 77]: W = 72. The "***" line is full
+    // (73 + 1 + 4 > 72) before a small letter, so its text goes on; the "-----"
+    // banner is as full (73 + 1 + 15) but closed by its marks, and keeps its
+    // break. Without Keep Short Lines the address runs into the banner.
     {"BannerWithText",
      Lines({u"*** When I send the mistakes back to myself to train the filter, should I",
             u"keep the headers it added?", u"",
             u"Yes. The filter reads its own headers to find the copy of the message it",
-            u"kept, and without them it cannot learn from the mistake at all.", u"",
-            u"*** Results ***", u"all tests passed, and the two that failed last week were fixed"}),
-     kBanner, kBanner, kBanner, kBanner, kBanner, 72, 72},
+            u"kept, and without them it cannot learn from the mistake at all.", u"", kClosedBanner,
+            kExpanded}),
+     Lines({kBannerQuestion, u"", kBannerAnswer, u"", kClosedBanner + u" " + kExpanded}),
+     Lines({kBannerQuestion, u"", kBannerAnswer, u"", kClosedBanner + u" " + kExpanded}),
+     Lines({kBannerQuestion, u"", kBannerAnswer, u"", kClosedBanner + u" " + kExpanded}),
+     Lines({kBannerQuestion, u"", kBannerAnswer, u"", kClosedBanner, kExpanded}),
+     Lines({kBannerQuestion, u"", kBannerAnswer, u"", kClosedBanner, kExpanded}), 72, 72},
 
     // A reply indented with a tab, quoted after the tab ("\t> "), as change
     // logs quote mail. The markers after the tab are the quote's: level 1.

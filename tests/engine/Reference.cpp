@@ -594,8 +594,9 @@ std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> s
         else if (fragment(i) || fragment(i + 1) || commentTail(i + 1))
             v = Verdict::Join;
         else if (a.level != b.level || b.item ||
-                 (a.rule && (a.word + 8 * a.tabs == a.length || b.first < u'a' || b.first > u'z' ||
-                             !Full(width, a, b))) ||
+                 (a.rule &&
+                  (a.word + 8 * a.tabs == a.length || Text(u"-_=*#~+").find(a.last) != Text::npos ||
+                   b.first < u'a' || b.first > u'z' || !Full(width, a, b))) ||
                  b.rule || a.comment || b.comment || a.tabs != b.tabs || a.tabs > 1 || a.columns ||
                  b.columns || IsCodeEnd(a.last) || LongWordLines(a, b) ||
                  (b.first == u'>' && !quotesRemoved))
