@@ -24,7 +24,8 @@ Level Deeper(Level level)
 QuoteScan::QuoteScan(std::u16string_view marker, bool caseSensitive, bool quoteMarkersOnly)
     : marker_(marker), caseSensitive_(caseSensitive), removing_(quoteMarkersOnly),
       prefixes_(quoteMarkersOnly && !marker.empty()),
-      single_(marker.size() == 1 && (caseSensitive || casefold::IsFoldUnique(marker[0])))
+      single_(marker.size() == 1 && (caseSensitive || casefold::IsFoldUnique(marker[0]))),
+      markerAtCR_(!marker.empty() && marker[0] == CR)
 {
 }
 
@@ -124,6 +125,28 @@ std::size_t QuoteScan::Scan(std::u16string_view input, bool final, std::u16strin
     for (;;) {
         switch (state_) {
         case State::Opening:
+            if (held_.empty() && !markerAtCR_) {
+                // A run of empty lines, taken at once: each would go through
+                // the states below only to hand on its level and its line
+                // break. (Not where the steps below would wait for more units
+                // to see a marker.)
+                const std::size_t room = std::max<std::size_t>(m, 1);
+                std::size_t end = read;
+                while (n - end > room && s[end] == CR && s[end + 1] == LF)
+                    end += 2;
+                if (end != read) {
+                    const std::size_t lines = (end - read) / 2;
+                    levels.Push(markers_);
+                    levels.Push(0, lines - 1);
+                    if (removing_)
+                        out.append(s + read, end - read);
+                    read = end;
+                    beforeCandidate_ = false;
+                    markers_ = 0;
+                    lineStart_ = 0;
+                    continue;
+                }
+            }
             if (read >= n) {
                 if (!final)
                     return n;
