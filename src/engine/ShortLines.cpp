@@ -141,6 +141,13 @@ void LineWalker::Extend(const char16_t *s, std::size_t n, bool gap)
 
 LineRecord LineWalker::EndLine(LevelQueue &levels)
 {
+    if (line_.length == 0) {
+        // An empty line (runs of them are common): nothing was read into it,
+        // and what it would be read for is all unset.
+        LineRecord l;
+        l.level = levels.Pop();
+        return l;
+    }
     LineRecord l = line_;
     l.level = levels.Pop();
     const char16_t *w = word_.data();
@@ -246,6 +253,10 @@ std::size_t WrapSurvey::Width(bool alone) const
 
 void WrapSurveys::Take(const LineRecord &line)
 {
+    // An empty line is on neither side of an open break and ends any block:
+    // one after another changes nothing.
+    if (haveLine_ && line.length == 0 && last_.length == 0)
+        return;
     const bool inBlock = blocks_.Next(line);
     if (haveLine_ && IsOpenBreak(last_, line, lastInBlock_) && !line.Long()) {
         text_.TakeOpenBreak(last_.length, line.firstWord);
