@@ -12,6 +12,7 @@
 
 #include "engine/BreakReasons.h"
 #include "engine/QuoteLevels.h"
+#include "engine/RingQueue.h"
 #include "engine/TextScan.h"
 
 #include <array>
@@ -119,6 +120,12 @@ class LineWalker
             if (given_) {
                 given_ = false;
                 onLine(nullptr, c);
+            } else if (line_.length == 0) {
+                // An empty line (runs of them are common): nothing was read
+                // into it, and all that would be read from it is unset.
+                LineRecord record;
+                record.level = levels.Pop();
+                onLine(&record, c);
             } else {
                 const LineRecord record = EndLine(levels);
                 onLine(&record, c);
@@ -216,7 +223,7 @@ class BreakDecider
     void Finish();
     // The decisions made, one for each line break in order from the text's
     // first; the caller takes them from the front.
-    std::deque<Decision> decided;
+    RingQueue<Decision> decided;
 
   private:
     struct Line {
@@ -253,7 +260,7 @@ class BreakDecider
     std::size_t pushed_ = 0; // lines pushed
     bool finished_ = false;
     BlockTracker blocks_;
-    std::deque<Paragraph> paragraphs_;
+    RingQueue<Paragraph> paragraphs_;
     std::size_t paragraphBase_ = 0; // the number of paragraphs_.front()
 };
 
