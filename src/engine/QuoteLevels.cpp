@@ -125,7 +125,15 @@ std::size_t QuoteScan::Scan(std::u16string_view input, bool final, std::u16strin
     for (;;) {
         switch (state_) {
         case State::Opening:
-            if (held_.empty() && !markerAtCR_) {
+            if (read >= n) {
+                if (!final)
+                    return n;
+                // The text ends in a line's opening.
+                SettleAll(out, levels);
+                levels.Push(markers_);
+                return n;
+            }
+            if (s[read] == CR && held_.empty() && !markerAtCR_) {
                 // A run of empty lines, taken at once: each would go through
                 // the states below only to hand on its level and its line
                 // break. (Not where the steps below would wait for more units
@@ -146,14 +154,6 @@ std::size_t QuoteScan::Scan(std::u16string_view input, bool final, std::u16strin
                     lineStart_ = 0;
                     continue;
                 }
-            }
-            if (read >= n) {
-                if (!final)
-                    return n;
-                // The text ends in a line's opening.
-                SettleAll(out, levels);
-                levels.Push(markers_);
-                return n;
             }
             if (m > 0) {
                 // The unit after a marker shows whether it is one: ">=" is

@@ -112,22 +112,19 @@ void LineWalker::Extend(const char16_t *s, std::size_t n, bool gap)
     if (line_.length == 0)
         line_.first = s[0];
     line_.last = s[n - 1];
-    if (headLength_ < head_.size()) {
-        const std::size_t kept = std::min(n, head_.size() - headLength_);
-        std::copy(s, s + kept, head_.data() + headLength_);
-        headLength_ += kept;
-    }
+    // The few units kept are copied one by one: a call to copy them costs
+    // more than the copy.
+    for (std::size_t k = 0; headLength_ < head_.size() && k < n; ++k)
+        head_[headLength_++] = s[k];
     line_.columns = line_.columns || gap;
     if (inWord_) {
         // The first word is short, mostly: read unit by unit.
         std::size_t i = 0;
-        while (i < n && s[i] != u' ')
-            ++i;
+        for (; i < n && s[i] != u' '; ++i)
+            if (wordLength_ < word_.size())
+                word_[wordLength_++] = s[i];
         inWord_ = i == n;
         line_.firstWord += i;
-        const std::size_t kept = std::min(i, word_.size() - wordLength_);
-        std::copy(s, s + kept, word_.data() + wordLength_);
-        wordLength_ += kept;
     }
     // A tab after the line's text lays it out in columns.
     for (std::size_t t = FindUnit(s, n, 0, u'\t'); !line_.columns && t < n;
@@ -141,13 +138,6 @@ void LineWalker::Extend(const char16_t *s, std::size_t n, bool gap)
 
 LineRecord LineWalker::EndLine(LevelQueue &levels)
 {
-    if (line_.length == 0) {
-        // An empty line (runs of them are common): nothing was read into it,
-        // and what it would be read for is all unset.
-        LineRecord l;
-        l.level = levels.Pop();
-        return l;
-    }
     LineRecord l = line_;
     l.level = levels.Pop();
     const char16_t *w = word_.data();
