@@ -20,19 +20,19 @@ class RingQueue
     const T &front() const { return slots_[head_]; }
     T &back() { return (*this)[size_ - 1]; }
     const T &back() const { return (*this)[size_ - 1]; }
-    T &operator[](std::size_t i) { return slots_[(head_ + i) & (slots_.size() - 1)]; }
-    const T &operator[](std::size_t i) const { return slots_[(head_ + i) & (slots_.size() - 1)]; }
+    T &operator[](std::size_t i) { return slots_[(head_ + i) & mask_]; }
+    const T &operator[](std::size_t i) const { return slots_[(head_ + i) & mask_]; }
 
     void push_back(const T &value)
     {
         if (size_ == slots_.size())
             Grow();
-        slots_[(head_ + size_) & (slots_.size() - 1)] = value;
+        slots_[(head_ + size_) & mask_] = value;
         ++size_;
     }
     void pop_front()
     {
-        head_ = (head_ + 1) & (slots_.size() - 1);
+        head_ = (head_ + 1) & mask_;
         --size_;
     }
 
@@ -44,11 +44,13 @@ class RingQueue
             larger[i] = (*this)[i];
         slots_.swap(larger);
         head_ = 0;
+        mask_ = slots_.size() - 1;
     }
 
     std::vector<T> slots_;
     std::size_t head_ = 0;
     std::size_t size_ = 0;
+    std::size_t mask_ = 0; // slots_.size() - 1, kept: the size is a division away
 };
 
 } // namespace engine

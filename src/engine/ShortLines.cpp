@@ -281,6 +281,7 @@ void BreakDecider::Append(const Line &line)
         for (std::size_t i = base_; i < pushed_; ++i)
             larger[i & (larger.size() - 1)] = At(i);
         lines_.swap(larger);
+        linesMask_ = lines_.size() - 1;
     }
     At(pushed_) = line;
 }
