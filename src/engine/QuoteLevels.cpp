@@ -71,6 +71,18 @@ std::size_t QuoteScan::PrefixAt(const char16_t *s, std::size_t n, std::size_t at
     return e < 0 ? npos : e > 0 ? i + 1 - at : 0;
 }
 
+// Whether the line that begins at s[at] opens plainly: with no marker, space
+// or prefix, and not empty, so that the steps of its opening would hand on
+// level 0 and go on to its text (and would not wait for more units).
+bool QuoteScan::OpensPlainly(const char16_t *s, std::size_t n, std::size_t at, bool final) const
+{
+    if (n - at <= std::max<std::size_t>(marker_.size(), 1))
+        return false;
+    if (s[at] == u' ' || s[at] == CR || (!marker_.empty() && IsOccurrence(s + at)))
+        return false;
+    return !prefixes_ || PrefixAt(s, n, at, final) == 0;
+}
+
 // The oldest held line is written out: without its prefix when it continues
 // a column of the same prefix from the line before or into the line after.
 void QuoteScan::SettleOldest(bool nextSame, std::u16string &out, LevelQueue &levels)
@@ -255,19 +267,28 @@ std::size_t QuoteScan::Scan(std::u16string_view input, bool final, std::u16strin
             continue;
         }
         case State::Body: {
-            const std::size_t c = FindPair(s, n, read, CR, LF);
+            // The lines after it that open plainly go through here too, with
+            // one append for them all: most lines of most texts.
+            const std::size_t from = read;
+            std::size_t plainLines = 0;
+            std::size_t c = FindPair(s, n, read, CR, LF);
+            for (; c < n && OpensPlainly(s, n, c + 2, final); c = FindPair(s, n, read, CR, LF)) {
+                read = c + 2;
+                ++plainLines;
+            }
+            levels.Push(0, plainLines);
             if (c >= n) {
                 // Up to a CR at the end, which may begin a line break.
                 const std::size_t keep = (!final && n > read && s[n - 1] == CR) ? n - 1 : n;
                 if (removing_)
-                    out.append(s + read, keep - read);
+                    out.append(s + from, keep - from);
                 read = keep;
                 if (!final)
                     return read;
                 return n;
             }
             if (removing_)
-                out.append(s + read, c + 2 - read);
+                out.append(s + from, c + 2 - from);
             read = c + 2;
             beforeCandidate_ = false;
             markers_ = 0;

@@ -137,6 +137,7 @@ class QuoteScan
     // Whether a prefix starts at s[at]: its length, 0 when none, npos when
     // the input ends before it shows.
     std::size_t PrefixAt(const char16_t *s, std::size_t n, std::size_t at, bool final) const;
+    bool OpensPlainly(const char16_t *s, std::size_t n, std::size_t at, bool final) const;
     // Writes out the oldest held line and its level.
     void SettleOldest(bool nextSame, std::u16string &out, LevelQueue &levels);
     void SettleAll(std::u16string &out, LevelQueue &levels);
