@@ -45,7 +45,7 @@ class DecidedReflow
     std::size_t pieceUnits_;
     bool explain_;
     CleanseCuts cuts_;
-    std::u16string text_;                   // not yet reflowed
+    std::u16string text_; // not yet reflowed
     // The CRs in text_ of breaks not yet decided: places_[placesDone_] on (a
     // vector taken from the front, emptied as text_ is cut: no deque's
     // blocks made and freed as lines go by).

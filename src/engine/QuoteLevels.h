@@ -147,8 +147,8 @@ class QuoteScan
     bool caseSensitive_;
     bool removing_;
     bool prefixes_;
-    bool single_;       // one unit, compared exactly
-    bool markerAtCR_;   // the marker may begin at a CR: an empty line may hold one
+    bool single_;     // one unit, compared exactly
+    bool markerAtCR_; // the marker may begin at a CR: an empty line may hold one
     State state_ = State::Opening;
     Level markers_ = 0; // of the line being read
     // Lines held back, oldest first (at most two: one whose neighbour after

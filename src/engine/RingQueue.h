@@ -10,8 +10,7 @@
 namespace engine
 {
 
-template <typename T>
-class RingQueue
+template <typename T> class RingQueue
 {
   public:
     bool empty() const { return size_ == 0; }

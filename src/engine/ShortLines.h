@@ -247,7 +247,8 @@ class BreakDecider
         return paragraphs_[line.paragraph - paragraphBase_];
     }
     std::size_t WidestMargin(Level level) const;
-    // The lines from base_ to pushed_, in a ring of a power of two.
+    // The lines from base_ to pushed_, in a ring of a power of two (its size
+    // less one kept in linesMask_).
     const Line &At(std::size_t index) const { return lines_[index & linesMask_]; }
     Line &At(std::size_t index) { return lines_[index & linesMask_]; }
     void Append(const Line &line);
@@ -255,7 +256,7 @@ class BreakDecider
 
     DecideRules rules_;
     std::vector<Line> lines_ = std::vector<Line>(16);
-    std::size_t linesMask_ = 15; // lines_.size() - 1
+    std::size_t linesMask_ = 15;
     std::size_t base_ = 0;   // the first line still kept
     std::size_t next_ = 0;   // the next break to decide: between lines next_ and next_ + 1
     std::size_t pushed_ = 0; // lines pushed
