@@ -33,7 +33,8 @@ void DecidedReflow::Take(std::u16string_view piece, const std::vector<std::size_
     });
     // A cut goes before the first break still undecided, as high as it can.
     for (;;) {
-        const std::size_t limit = places_.empty() ? text_.size() : places_.front();
+        const std::size_t limit =
+            placesDone_ == places_.size() ? text_.size() : places_[placesDone_];
         if (limit < pieceUnits_ || text_.size() < 4)
             return;
         const std::size_t top = std::min(limit - 1, text_.size() - 2);
@@ -64,9 +65,9 @@ void DecidedReflow::Finish(LevelQueue &levels)
 
 void DecidedReflow::Decided()
 {
-    for (; !decider_.decided.empty(); decider_.decided.pop_front(), places_.pop_front())
+    for (; !decider_.decided.empty(); decider_.decided.pop_front(), ++placesDone_)
         if (decider_.decided.front().reason != Reason::None)
-            decisions_.push_back(PlacedDecision(places_.front(), decider_.decided.front()));
+            decisions_.push_back(PlacedDecision(places_[placesDone_], decider_.decided.front()));
 }
 
 void DecidedReflow::Run(std::size_t cut, bool atEnd)
@@ -90,6 +91,8 @@ void DecidedReflow::Run(std::size_t cut, bool atEnd)
     decisions_.erase(decisions_.begin(), split);
     for (PlacedDecision &d : decisions_)
         d.at -= cut;
+    places_.erase(places_.begin(), places_.begin() + std::ptrdiff_t(placesDone_));
+    placesDone_ = 0;
     for (std::size_t &place : places_)
         place -= cut;
     tried_ -= std::min(tried_, cut);

@@ -11,7 +11,6 @@
 #include "engine/ShortLines.h"
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -46,8 +45,12 @@ class DecidedReflow
     std::size_t pieceUnits_;
     bool explain_;
     CleanseCuts cuts_;
-    std::u16string text_;                   // not yet reflowed
-    std::deque<std::size_t> places_;        // the CRs in text_ of breaks not yet decided
+    std::u16string text_; // not yet reflowed
+    // The CRs in text_ of breaks not yet decided: places_[placesDone_] on (a
+    // vector taken from the front, emptied as text_ is cut: no deque's
+    // blocks made and freed as lines go by).
+    std::vector<std::size_t> places_;
+    std::size_t placesDone_ = 0;
     std::vector<PlacedDecision> decisions_; // of breaks in text_, in order
     std::size_t tried_ = 0;                 // cuts below this were tried in vain
     // Reused for each piece.

@@ -24,7 +24,8 @@ Level Deeper(Level level)
 QuoteScan::QuoteScan(std::u16string_view marker, bool caseSensitive, bool quoteMarkersOnly)
     : marker_(marker), caseSensitive_(caseSensitive), removing_(quoteMarkersOnly),
       prefixes_(quoteMarkersOnly && !marker.empty()),
-      single_(marker.size() == 1 && (caseSensitive || casefold::IsFoldUnique(marker[0])))
+      single_(marker.size() == 1 && (caseSensitive || casefold::IsFoldUnique(marker[0]))),
+      markerAtCR_(!marker.empty() && marker[0] == CR)
 {
 }
 
@@ -68,6 +69,19 @@ std::size_t QuoteScan::PrefixAt(const char16_t *s, std::size_t n, std::size_t at
         return 0;
     const int e = endsPrefix(i + 1);
     return e < 0 ? npos : e > 0 ? i + 1 - at : 0;
+}
+
+// Whether the line that begins at s[at] opens plainly: with no marker, space,
+// tab or prefix, and not empty, so that the steps of its opening would hand on
+// level 0 and go on to its text (and would not wait for more units).
+bool QuoteScan::OpensPlainly(const char16_t *s, std::size_t n, std::size_t at, bool final) const
+{
+    if (n - at <= std::max<std::size_t>(marker_.size(), 1))
+        return false;
+    if (s[at] == u' ' || s[at] == u'\t' || s[at] == CR ||
+        (!marker_.empty() && IsOccurrence(s + at)))
+        return false;
+    return !prefixes_ || PrefixAt(s, n, at, final) == 0;
 }
 
 // The oldest held line is written out: without its prefix when it continues
@@ -139,6 +153,29 @@ std::size_t QuoteScan::Scan(std::u16string_view input, bool final, std::u16strin
                 EndOpening(true, out);
                 levels.Push(markers_);
                 return n;
+            }
+            if (s[read] == CR && held_.empty() && !markerAtCR_) {
+                // A run of empty lines, taken at once: each would go through
+                // the states below only to hand on its level and its line
+                // break. (Not where the steps below would wait for more units
+                // to see a marker.)
+                const std::size_t room = std::max<std::size_t>(m, 1);
+                std::size_t end = read;
+                while (n - end > room && s[end] == CR && s[end + 1] == LF)
+                    end += 2;
+                if (end != read) {
+                    EndOpening(true, out);
+                    const std::size_t lines = (end - read) / 2;
+                    levels.Push(markers_);
+                    levels.Push(0, lines - 1);
+                    if (removing_)
+                        out.append(s + read, end - read);
+                    read = end;
+                    beforeCandidate_ = false;
+                    markers_ = 0;
+                    lineStart_ = 0;
+                    continue;
+                }
             }
             if (m > 0) {
                 // The unit after a marker shows whether it is one: ">=" is
@@ -250,19 +287,28 @@ std::size_t QuoteScan::Scan(std::u16string_view input, bool final, std::u16strin
             continue;
         }
         case State::Body: {
-            const std::size_t c = FindPair(s, n, read, CR, LF);
+            // The lines after it that open plainly go through here too, with
+            // one append for them all: most lines of most texts.
+            const std::size_t from = read;
+            std::size_t plainLines = 0;
+            std::size_t c = FindPair(s, n, read, CR, LF);
+            for (; c < n && OpensPlainly(s, n, c + 2, final); c = FindPair(s, n, read, CR, LF)) {
+                read = c + 2;
+                ++plainLines;
+            }
+            levels.Push(0, plainLines);
             if (c >= n) {
                 // Up to a CR at the end, which may begin a line break.
                 const std::size_t keep = (!final && n > read && s[n - 1] == CR) ? n - 1 : n;
                 if (removing_)
-                    out.append(s + read, keep - read);
+                    out.append(s + from, keep - from);
                 read = keep;
                 if (!final)
                     return read;
                 return n;
             }
             if (removing_)
-                out.append(s + read, c + 2 - read);
+                out.append(s + from, c + 2 - from);
             read = c + 2;
             beforeCandidate_ = false;
             markers_ = 0;

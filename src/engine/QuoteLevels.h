@@ -26,13 +26,15 @@ inline constexpr Level kDeepestLevel = 255;
 class LevelQueue
 {
   public:
-    void Push(Level level)
+    void Push(Level level, std::size_t count = 1)
     {
+        if (count == 0)
+            return;
         if (!runs_.empty() && runs_.back().level == level)
-            ++runs_.back().count;
+            runs_.back().count += count;
         else
-            runs_.push_back({level, 1});
-        ++size_;
+            runs_.push_back({level, count});
+        size_ += count;
     }
     // The next line's level; 0 when none is left.
     Level Pop()
@@ -135,6 +137,7 @@ class QuoteScan
     // Whether a prefix starts at s[at]: its length, 0 when none, npos when
     // the input ends before it shows.
     std::size_t PrefixAt(const char16_t *s, std::size_t n, std::size_t at, bool final) const;
+    bool OpensPlainly(const char16_t *s, std::size_t n, std::size_t at, bool final) const;
     // Writes out the oldest held line and its level.
     void SettleOldest(bool nextSame, std::u16string &out, LevelQueue &levels);
     void SettleAll(std::u16string &out, LevelQueue &levels);
@@ -148,7 +151,8 @@ class QuoteScan
     bool caseSensitive_;
     bool removing_;
     bool prefixes_;
-    bool single_; // one unit, compared exactly
+    bool single_;     // one unit, compared exactly
+    bool markerAtCR_; // the marker may begin at a CR: an empty line may hold one
     State state_ = State::Opening;
     Level markers_ = 0; // of the line being read
     // The spaces and tabs of the line's opening not yet written, up to

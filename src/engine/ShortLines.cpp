@@ -139,22 +139,19 @@ void LineWalker::Extend(const char16_t *s, std::size_t n, bool gap)
         }
     }
     line_.last = s[n - 1];
-    if (headLength_ < head_.size()) {
-        const std::size_t kept = std::min(n, head_.size() - headLength_);
-        std::copy(s, s + kept, head_.data() + headLength_);
-        headLength_ += kept;
-    }
+    // The few units kept are copied one by one: a call to copy them costs
+    // more than the copy.
+    for (std::size_t k = 0; headLength_ < head_.size() && k < n; ++k)
+        head_[headLength_++] = s[k];
     line_.columns = line_.columns || gap;
     if (inWord_) {
         // The first word is short, mostly: read unit by unit.
         std::size_t i = lead;
-        while (i < n && s[i] != u' ')
-            ++i;
+        for (; i < n && s[i] != u' '; ++i)
+            if (wordLength_ < word_.size())
+                word_[wordLength_++] = s[i];
         inWord_ = i == n;
         line_.firstWord += i - lead;
-        const std::size_t kept = std::min(i - lead, word_.size() - wordLength_);
-        std::copy(s + lead, s + lead + kept, word_.data() + wordLength_);
-        wordLength_ += kept;
     }
     // A tab after the line's text lays it out in columns.
     for (std::size_t t = FindUnit(s, n, 0, u'\t'); !line_.columns && t < n;
@@ -277,6 +274,10 @@ std::size_t WrapSurvey::Width(bool alone) const
 
 void WrapSurveys::Take(const LineRecord &line)
 {
+    // An empty line is on neither side of an open break and ends any block:
+    // one after another changes nothing.
+    if (haveLine_ && line.length == 0 && last_.length == 0)
+        return;
     const bool inBlock = blocks_.Next(line);
     if (haveLine_ && IsOpenBreak(last_, line, lastInBlock_) && !line.Long()) {
         text_.TakeOpenBreak(last_.length, line.firstWord);
@@ -311,6 +312,7 @@ void BreakDecider::Append(const Line &line)
         for (std::size_t i = base_; i < pushed_; ++i)
             larger[i & (larger.size() - 1)] = At(i);
         lines_.swap(larger);
+        linesMask_ = lines_.size() - 1;
     }
     At(pushed_) = line;
 }

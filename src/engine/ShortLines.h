@@ -12,6 +12,7 @@
 
 #include "engine/BreakReasons.h"
 #include "engine/QuoteLevels.h"
+#include "engine/RingQueue.h"
 #include "engine/TextScan.h"
 
 #include <array>
@@ -127,6 +128,12 @@ class LineWalker
             if (given_) {
                 given_ = false;
                 onLine(nullptr, c);
+            } else if (line_.length == 0) {
+                // An empty line (runs of them are common): nothing was read
+                // into it, and all that would be read from it is unset.
+                LineRecord record;
+                record.level = levels.Pop();
+                onLine(&record, c);
             } else {
                 const LineRecord record = EndLine(levels);
                 onLine(&record, c);
@@ -226,7 +233,7 @@ class BreakDecider
     void Finish();
     // The decisions made, one for each line break in order from the text's
     // first; the caller takes them from the front.
-    std::deque<Decision> decided;
+    RingQueue<Decision> decided;
 
   private:
     struct Line {
@@ -252,20 +259,22 @@ class BreakDecider
         return paragraphs_[line.paragraph - paragraphBase_];
     }
     std::size_t WidestMargin(Level level) const;
-    // The lines from base_ to pushed_, in a ring of a power of two.
-    const Line &At(std::size_t index) const { return lines_[index & (lines_.size() - 1)]; }
-    Line &At(std::size_t index) { return lines_[index & (lines_.size() - 1)]; }
+    // The lines from base_ to pushed_, in a ring of a power of two (its size
+    // less one kept in linesMask_).
+    const Line &At(std::size_t index) const { return lines_[index & linesMask_]; }
+    Line &At(std::size_t index) { return lines_[index & linesMask_]; }
     void Append(const Line &line);
     void Settle(Paragraph &p);
 
     DecideRules rules_;
     std::vector<Line> lines_ = std::vector<Line>(16);
+    std::size_t linesMask_ = 15;
     std::size_t base_ = 0;   // the first line still kept
     std::size_t next_ = 0;   // the next break to decide: between lines next_ and next_ + 1
     std::size_t pushed_ = 0; // lines pushed
     bool finished_ = false;
     BlockTracker blocks_;
-    std::deque<Paragraph> paragraphs_;
+    RingQueue<Paragraph> paragraphs_;
     std::size_t paragraphBase_ = 0; // the number of paragraphs_.front()
 };
 

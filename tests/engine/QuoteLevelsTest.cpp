@@ -51,6 +51,14 @@ const QuoteCase kQuoteCases[] = {
     {"NestedMarkers", u"> > a\r\n>> b\r\n>>> c", u"  a\r\n b\r\n c", {2, 2, 3}},
     {"LongLineIsNoQuote", kLong + u"\r\n| b", kLong + u"\r\n| b", {0, 0}},
     {"LoneCrStaysInTheLine", u"| a\rb\r\n| c", u" a\rb\r\n c", {1, 1}},
+    // Runs of empty lines and of plain lines, which the scan takes at once.
+    {"EmptyLinesAfterMarkers", u"> a\r\n>\r\n\r\n\r\nb", u" a\r\n\r\n\r\n\r\nb", {1, 1, 0, 0, 0}},
+    {"EmptyLinesAfterAHeldLine", u"| a\r\n\r\n\r\n| b", u"| a\r\n\r\n\r\n| b", {0, 0, 0, 0}},
+    {"PlainLinesBeforeACitation",
+     u"a\r\nb\r\nAnn> x\r\nAnn> y",
+     u"a\r\nb\r\n x\r\n y",
+     {0, 0, 1, 1}},
+    {"PlainLinesBeforeMarkers", u"a\r\nb\r\n> c\r\n>=d", u"a\r\nb\r\n c\r\n>=d", {0, 0, 1, 0}},
 };
 
 class QuoteLevels : public testing::TestWithParam<QuoteCase>
