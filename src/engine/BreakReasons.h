@@ -34,6 +34,7 @@ enum class Reason : std::uint8_t {
     OwnMargin,
     Fragment,
     CommentTail,
+    Attribution,
     CommaGoesOn,
     WideLineGoesOn,
     ScanSentenceEnd,
@@ -47,8 +48,9 @@ enum class Reason : std::uint8_t {
 inline bool Joins(Reason reason)
 {
     return reason == Reason::Full || reason == Reason::OwnMargin || reason == Reason::Fragment ||
-           reason == Reason::CommentTail || reason == Reason::CommaGoesOn ||
-           reason == Reason::WideLineGoesOn || reason == Reason::ScanJoined;
+           reason == Reason::CommentTail || reason == Reason::Attribution ||
+           reason == Reason::CommaGoesOn || reason == Reason::WideLineGoesOn ||
+           reason == Reason::ScanJoined;
 }
 
 inline constexpr std::size_t kWidthFieldMax = 4095;

@@ -86,6 +86,9 @@ std::u16string ReasonTag(Reason reason, std::size_t width)
     case Reason::Fragment:
         words = u"joined: fragment of a rewrapped quote";
         break;
+    case Reason::Attribution:
+        words = u"joined: attribution broken in two";
+        break;
     case Reason::CommentTail:
         words = u"joined: broken comment line" + atWidth;
         break;

@@ -34,6 +34,12 @@ bool IsTagUnit(char16_t c)
     return IsWordUnit(c) || c == u'-';
 }
 
+// A mail server's reply code: three digits, the first 2, 4 or 5.
+bool IsReplyCode(const char16_t *w)
+{
+    return (w[0] == u'2' || w[0] == u'4' || w[0] == u'5') && IsDigit(w[1]) && IsDigit(w[2]);
+}
+
 bool IsAsciiPunctuation(char16_t c)
 {
     return (c >= u'!' && c <= u'/') || (c >= u':' && c <= u'@') || (c >= u'[' && c <= u'`') ||
@@ -42,8 +48,8 @@ bool IsAsciiPunctuation(char16_t c)
 
 // Whether a line whose first word is w[0, n) begins a line of its own: a list
 // item (a bullet of one mark such as "-", "*", "!" or "•", "1.", "2)", "a)",
-// "b."), a note's number ("[1]"), a table or a rule ("|...", "=..."), or a tag
-// such as "Signed-off-by:", "Cc:" or "Subject:".
+// "b."), a note's number ("[1]"), a mail server's reply line ("550-5.7.1"), a table or a rule
+// ("|...", "=..."), or a tag such as "Signed-off-by:", "Cc:" or "Subject:".
 bool StartsItem(const char16_t *w, std::size_t n)
 {
     if (n == 0)
@@ -57,6 +63,9 @@ bool StartsItem(const char16_t *w, std::size_t n)
     if (n >= 2 && n <= 4 && (last == u'.' || last == u')') && std::all_of(w, w + n - 1, IsDigit))
         return true;
     if (n == 2 && IsSmall(first) && (last == u')' || last == u'.'))
+        return true;
+    // A mail server's reply that more lines follow ("550-5.7.1", "250-VRFY").
+    if (n >= 4 && w[3] == u'-' && IsReplyCode(w))
         return true;
     // A note's number: "[1]" to "[999]".
     if (n >= 3 && n <= 5 && first == u'[' && last == u']' && std::all_of(w + 1, w + n - 1, IsDigit))
@@ -75,6 +84,17 @@ bool StartsComment(const char16_t *w, std::size_t n)
         std::all_of(w, w + n, [first](char16_t c) { return c == first; }))
         return true;
     return n >= 2 && first == u'#' && w[1] == u'!';
+}
+
+// Whether the last units of a line, t[0, n) (at most the line's last 8), end
+// with the last word of an attribution: "wrote:", "writes:" or "said:".
+bool EndsAttribution(const char16_t *t, std::size_t n)
+{
+    std::size_t start = n;
+    while (start > 0 && t[start - 1] != u' ' && t[start - 1] != u'\t')
+        --start;
+    const std::u16string_view word(t + start, n - start);
+    return word == u"wrote:" || word == u"writes:" || word == u"said:";
 }
 
 bool IsRuleUnit(char16_t c)
@@ -143,6 +163,15 @@ void LineWalker::Extend(const char16_t *s, std::size_t n, bool gap)
     // more than the copy.
     for (std::size_t k = 0; headLength_ < head_.size() && k < n; ++k)
         head_[headLength_++] = s[k];
+    if (n >= tail_.size()) {
+        std::copy(s + n - tail_.size(), s + n, tail_.data());
+        tailLength_ = tail_.size();
+    } else {
+        const std::size_t kept = std::min(tailLength_, tail_.size() - n);
+        std::copy(tail_.data() + tailLength_ - kept, tail_.data() + tailLength_, tail_.data());
+        std::copy(s, s + n, tail_.data() + kept);
+        tailLength_ = kept + n;
+    }
     line_.columns = line_.columns || gap;
     if (inWord_) {
         // The first word is short, mostly: read unit by unit.
@@ -183,6 +212,10 @@ LineRecord LineWalker::EndLine(LevelQueue &levels)
         l.item = w[0] == u'|' || w[0] == u'=';
         l.rule = IsRuleUnit(w[0]) && std::all_of(w, w + n, [w](char16_t c) { return c == w[0]; });
     }
+    l.opensAttribution = n == 2 && (w[0] == u'O' || w[0] == u'I') && w[1] == u'n';
+    l.lastReply = n == 3 && IsReplyCode(w);
+    l.reply = n >= 4 && w[3] == u'-' && IsReplyCode(w);
+    l.endsAttribution = !l.Long() && EndsAttribution(tail_.data(), tailLength_);
     l.tabs = tabs_;
     l.indented = tabs_ > 0;
     l.length += (kTabColumns - 1) * tabs_;
@@ -205,6 +238,7 @@ LineRecord LineWalker::EndLine(LevelQueue &levels)
     }
     line_ = LineRecord();
     inWord_ = true;
+    tailLength_ = 0;
     inOpening_ = true;
     tabs_ = 0;
     wordLength_ = 0;
@@ -473,7 +507,10 @@ Decision BreakDecider::Decide(std::size_t index) const
         return {Reason::CommentTail, WidthField(width)};
     if (a.level != b.level)
         return {Reason::QuoteLevel, 0};
-    if (b.item)
+    // An attribution that a mail program broke before the name or its verb.
+    if (a.opensAttribution && b.endsAttribution && !IsSentenceEnd(a.last))
+        return {Reason::Attribution, 0};
+    if (b.item || (a.reply && b.lastReply))
         return {Reason::OwnLine, 0};
     // A banner's own text may wrap ("*** When I mail mistakes back to" /
     // "myself to retrain, ..."): a full one before a small letter goes on,

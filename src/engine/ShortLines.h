@@ -62,18 +62,22 @@ inline constexpr std::size_t kTabColumns = 8;
 
 // One line of the text as the reflow gets it.
 struct LineRecord {
-    std::size_t length = 0;    // units, each tab that opens the line counted as kTabColumns
-    std::size_t firstWord = 0; // units after its opening tabs and spaces up to the next space
-    char16_t first = 0;        // first unit after them, 0 when none
-    char16_t last = 0;         // last unit, 0 when empty
-    Level level = 0;           // quote level
-    bool columns = false;      // in columns: three spaces or more, or a tab, after its text
-    bool item = false;         // begins a line of its own (list item, table, tag)
-    bool rule = false;         // a rule or a banner: a first word of one mark, three or more
-    bool comment = false;      // a comment of code or a script ("#", ";;", "//", "#!")
-    bool indented = false;     // indented with a tab
-    std::size_t tabs = 0;      // tabs that open it
-    bool opensBlock = false;   // a signature ("--") or a patch ("diff ", "@@ ")
+    std::size_t length = 0;        // units, each tab that opens the line counted as kTabColumns
+    std::size_t firstWord = 0;     // units after its opening tabs and spaces up to the next space
+    char16_t first = 0;            // first unit after them, 0 when none
+    char16_t last = 0;             // last unit, 0 when empty
+    Level level = 0;               // quote level
+    bool columns = false;          // in columns: three spaces or more, or a tab, after its text
+    bool item = false;             // begins a line of its own (list item, table, tag)
+    bool rule = false;             // a rule or a banner: a first word of one mark, three or more
+    bool comment = false;          // a comment of code or a script ("#", ";;", "//", "#!")
+    bool indented = false;         // indented with a tab
+    std::size_t tabs = 0;          // tabs that open it
+    bool opensBlock = false;       // a signature ("--") or a patch ("diff ", "@@ ")
+    bool opensAttribution = false; // its first word is "On" or "In" ("On Mon, 7 Oct ...")
+    bool endsAttribution = false;  // its last word is "wrote:", "writes:" or "said:"
+    bool reply = false;            // a mail server's reply line that more follow ("550-5.7.1")
+    bool lastReply = false;        // a reply line's code alone ("550"), as the last one has
     bool Long() const { return length > kLongestLine; }
     bool OneWord() const { return firstWord + kTabColumns * tabs == length; }
 };
@@ -162,6 +166,9 @@ class LineWalker
     std::array<char16_t, kLongestItemWord + 1> word_{};
     std::size_t wordLength_ = 0;
     std::array<char16_t, 5> head_{};
+    // The line's last units, for its last word.
+    std::array<char16_t, 8> tail_{};
+    std::size_t tailLength_ = 0;
     std::size_t headLength_ = 0;
     char16_t lastUnit_ = 0; // the last unit read
     bool given_ = false;    // the line being read was given as long

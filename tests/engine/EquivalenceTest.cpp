@@ -175,12 +175,18 @@ class Generator
                                                               u"\t ",
                                                               u"\t- ",
                                                               u"\t# ",
-                                                              u" \t"};
+                                                              u" \t",
+                                                              u"On ",
+                                                              u"In ",
+                                                              u"550-",
+                                                              u"550 ",
+                                                              u"[1] "};
         static const std::vector<std::u16string> kLines = {
             u"",    u"--", u"-- ",   u">",   u"> >",   u"|",    u"Ann>", u"-----",
             u"===", u"__", u"a | b", u"\t>", u"\t> >", u" \t>", u"\t"};
         static const std::vector<std::u16string> kEnds = {
-            u"", u"", u"", u".", u",", u":", u"?", u" ", u">", u"#", u"{", u";", u"\\", u"|"};
+            u"",  u"",  u"",  u".",  u",", u":",       u"?",        u" ",     u">",
+            u"#", u"{", u";", u"\\", u"|", u" wrote:", u"\twrote:", u"said:", u"-----"};
         std::u16string text;
         const int lines = Below(maxLines + 1);
         for (int i = 0; i < lines; ++i) {

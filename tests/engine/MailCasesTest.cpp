@@ -165,6 +165,14 @@ const std::u16string kSuspect =
 const std::u16string kNeverSleep = u"which assumes that it may never sleep.";
 const std::u16string kItDoes =
     u"\tIt does, and the change is now in the tree with a note in the log that";
+const std::u16string kBrokenOn = u"On Mon, 7 Oct 2002 19:28:51 +0200";
+const std::u16string kServerReply = u"The server turned the message away with this reply, which I "
+                                    u"have never seen before:";
+const std::u16string kReplyOne =
+    u"550-5.7.1 This message was sent from an address that may not send mail";
+const std::u16string kReplyTwo = u"550-5.7.1 to this list. Please ask the owner of the list";
+const std::u16string kReplyThree = u"550 5.7.1 for more information.";
+const std::u16string kReplies = kReplyOne + u" " + kReplyTwo + u" " + kReplyThree;
 const std::u16string kTables = u"The tide tables for next week are attached, and the harbour "
                                u"times are in the second table.";
 const std::u16string kRule(72, u'-');
@@ -592,6 +600,24 @@ const MailCase kMailCases[] = {
      Lines({kTabAttribution, kSuspect + u" driver, " + kNeverSleep, u"", u"\t I bet this fixes it",
             u"", kItDoes + u" says why we made it."}),
      76, 76},
+
+    // An attribution that a mail program broke before the name ("On" ...
+    // / ... "wrote:") joins whatever the widths; a server's reply quoted
+    // below keeps one line a reply code ("550-" begins a line of its own, and
+    // the last code, "550" alone, ends the run). One open break reaches 60:
+    // [70, 74], W = 70.
+    {"BrokenAttributionAndReplyCodes",
+     Lines({u"On Mon, 7 Oct 2002 19:28:51 +0200", u"Bob Smith <bob@example.org> wrote:",
+            u"> The server turned the message away with this reply, which I have never",
+            u"> seen before:", u">", u"> " + kReplyOne, u"> " + kReplyTwo, u"> " + kReplyThree}),
+     Lines({kBrokenOn + u" Bob Smith <bob@example.org wrote:", kServerReply, kReplies}),
+     Lines({kBrokenOn + u" Bob Smith <bob@example.org> wrote:", kServerReply, kReplies}),
+     Lines({kBrokenOn + u" Bob Smith <bob@example.org wrote:", kServerReply, u"", kReplies}),
+     Lines({kBrokenOn + u" Bob Smith <bob@example.org wrote:", kServerReply, u"", kReplyOne,
+            kReplyTwo, kReplyThree}),
+     Lines({kBrokenOn + u" Bob Smith <bob@example.org> wrote:", kServerReply, u"", kReplyOne,
+            kReplyTwo, kReplyThree}),
+     70, 70},
 
     // A quote in a column of "| ": Quote Markers Only takes the bars (two
     // lines in a row, no further "|") as markers. Without it each "|" line

@@ -303,6 +303,13 @@ bool IsAsciiDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
+// Three digits, the first 2, 4 or 5: a mail server's reply code.
+bool IsReplyCode(const Text &word)
+{
+    return word.size() >= 3 && (word[0] == u'2' || word[0] == u'4' || word[0] == u'5') &&
+           IsAsciiDigit(word[1]) && IsAsciiDigit(word[2]);
+}
+
 // A first word that begins a line of its own: a list item, a table or a rule,
 // or a tag such as "Signed-off-by:". Words longer than 64 only by their first
 // unit.
@@ -324,6 +331,9 @@ bool BeginsItem(const Text &word)
     if (n >= 2 && n <= 4 && digits && (word.back() == u'.' || word.back() == u')'))
         return true;
     if (n == 2 && word[0] >= u'a' && word[0] <= u'z' && (word[1] == u')' || word[1] == u'.'))
+        return true;
+    // A mail server's reply line that more follow: "550-5.7.1".
+    if (n >= 4 && word[3] == u'-' && IsReplyCode(word))
         return true;
     // A note's number: "[1]" to "[999]".
     bool inner = n >= 3 && n <= 5 && word[0] == u'[' && word.back() == u']';
@@ -374,6 +384,10 @@ struct MailLine {
     bool indented = false;
     std::size_t tabs = 0;
     bool opens = false;
+    bool opensAttribution = false;
+    bool endsAttribution = false;
+    bool reply = false;
+    bool lastReply = false;
     bool isLong = false;
     bool inBlock = false;
 };
@@ -408,6 +422,15 @@ MailLine ReadLine(const Text &whole, int level, bool columns)
     l.rule = word.size() >= 3 && Text(u"-_=*#~+").find(word[0]) != Text::npos &&
              word.find_first_not_of(word[0]) == Text::npos;
     l.opens = line == u"--" || StartsWith(line, u"diff ") || StartsWith(line, u"@@ ");
+    // An attribution's first word, "On" or "In", and its last, "wrote:",
+    // "writes:" or "said:" (after the last space or tab; not on a long line).
+    const Text first = FirstWord(rest);
+    l.opensAttribution = first == u"On" || first == u"In";
+    const std::size_t cut = whole.find_last_of(u" \t");
+    const Text last = cut == Text::npos ? whole : whole.substr(cut + 1);
+    l.endsAttribution = !l.isLong && (last == u"wrote:" || last == u"writes:" || last == u"said:");
+    l.reply = first.size() >= 4 && first[3] == u'-' && IsReplyCode(first);
+    l.lastReply = first.size() == 3 && IsReplyCode(first);
     return l;
 }
 
@@ -593,7 +616,11 @@ std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> s
             v = Verdict::Keep;
         else if (fragment(i) || fragment(i + 1) || commentTail(i + 1))
             v = Verdict::Join;
-        else if (a.level != b.level || b.item ||
+        else if (a.level != b.level)
+            v = Verdict::Keep;
+        else if (a.opensAttribution && b.endsAttribution && !sentence)
+            v = Verdict::Join;
+        else if (b.item || (a.reply && b.lastReply) ||
                  (a.rule &&
                   (a.word + 8 * a.tabs == a.length || Text(u"-_=*#~+").find(a.last) != Text::npos ||
                    b.first < u'a' || b.first > u'z' || !Full(width, a, b))) ||
