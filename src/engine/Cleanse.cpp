@@ -324,8 +324,9 @@ bool TidySpaces(std::u16string &text, bool collapseSpaces, const PieceEdges &edg
                 read = end;
             } else {
                 // A run of three or more inside a line lays it out in
-                // columns (two often follow a sentence's end).
-                if (gaps != nullptr && end - e >= 3 && end < n && write > 0)
+                // columns (two or more often follow a sentence's end).
+                if (gaps != nullptr && end - e >= 3 && end < n && write > 0 &&
+                    !IsFullStop(s[write - 1]))
                     gaps->push_back(write);
                 if (collapseSpaces) {
                     s[write++] = u' ';

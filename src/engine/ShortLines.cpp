@@ -182,11 +182,12 @@ void LineWalker::Extend(const char16_t *s, std::size_t n, bool gap)
         inWord_ = i == n;
         line_.firstWord += i - lead;
     }
-    // A tab after the line's text lays it out in columns.
+    // A tab after the line's text lays it out in columns (but for one after a
+    // sentence's end: a typist's wide space).
     for (std::size_t t = FindUnit(s, n, 0, u'\t'); !line_.columns && t < n;
          t = FindUnit(s, n, t + 1, u'\t')) {
         const char16_t before = t > 0 ? s[t - 1] : line_.length > 0 ? lastUnit_ : u'\t';
-        line_.columns = before != u'\t';
+        line_.columns = before != u'\t' && !IsFullStop(before);
     }
     lastUnit_ = s[n - 1];
     line_.length += n;

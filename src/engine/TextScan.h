@@ -342,6 +342,12 @@ inline bool IsSentenceEnd(char16_t c)
     return c == u'.' || c == u'?' || c == u':' || c == u'!' || c == u'*' || c == u'\'' || c == u'"';
 }
 
+// The end of a sentence proper: a typist may put a wide space after it.
+inline bool IsFullStop(char16_t c)
+{
+    return c == u'.' || c == u'?' || c == u'!';
+}
+
 // Where a piece cut from a longer text stands in it. The rules that reach the
 // ends of the text (the trims at its start and end, the joins that look two
 // units ahead) ask this instead of the piece's own ends. A piece that does not

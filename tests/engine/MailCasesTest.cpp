@@ -173,6 +173,10 @@ const std::u16string kReplyOne =
 const std::u16string kReplyTwo = u"550-5.7.1 to this list. Please ask the owner of the list";
 const std::u16string kReplyThree = u"550 5.7.1 for more information.";
 const std::u16string kReplies = kReplyOne + u" " + kReplyTwo + u" " + kReplyThree;
+const std::u16string kTypist =
+    u"An error was detected while processing the message you sent. A list of the addresses it "
+    u"could not reach follows.\tThis list is in a format that allows programs to act on it; you "
+    u"can safely ignore the numbers.";
 const std::u16string kTables = u"The tide tables for next week are attached, and the harbour "
                                u"times are in the second table.";
 const std::u16string kRule(72, u'-');
@@ -618,6 +622,21 @@ const MailCase kMailCases[] = {
      Lines({kBrokenOn + u" Bob Smith <bob@example.org> wrote:", kServerReply, u"", kReplyOne,
             kReplyTwo, kReplyThree}),
      70, 70},
+
+    // A typist's wide space after a sentence's end (three spaces, a tab) does
+    // not lay a line out in columns; three spaces after a word do. Two open
+    // breaks, [70, 73] and [71, 77] (the spaces squeezed): W = 70, and both
+    // lines are full. The table keeps its lines.
+    {"TypistsWideSpaces",
+     Lines({u"An error was detected while processing the message you sent.   A list of",
+            u"the addresses it could not reach follows.\tThis list is in a format that",
+            u"allows programs to act on it; you can safely ignore the numbers.", u"",
+            u"Name      Code", u"anna      550", u"bob       451"}),
+     Lines({kTypist, u"", u"Name Code anna 550 bob 451"}),
+     Lines({kTypist, u"", u"Name Code anna 550 bob 451"}),
+     Lines({kTypist, u"", u"Name Code anna 550 bob 451"}),
+     Lines({kTypist, u"", u"Name Code", u"anna 550", u"bob 451"}),
+     Lines({kTypist, u"", u"Name Code", u"anna 550", u"bob 451"}), 70, 70},
 
     // A quote in a column of "| ": Quote Markers Only takes the bars (two
     // lines in a row, no further "|") as markers. Without it each "|" line

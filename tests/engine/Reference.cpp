@@ -276,8 +276,14 @@ std::vector<int> LevelsAndRemoval(Text &text, const Text &marker, bool caseSensi
     return levels;
 }
 
+// A sentence's end proper, after which a typist may leave a wide space.
+bool IsFullStop(char16_t c)
+{
+    return c == u'.' || c == u'?' || c == u'!';
+}
+
 // Whether a line (after stage 1) holds a run of three or more spaces between
-// two other units: laid out in columns.
+// two other units, but for one after a sentence's end: laid out in columns.
 bool HasColumns(const Text &line)
 {
     for (std::size_t i = 1; i < line.size(); ++i) {
@@ -286,7 +292,7 @@ bool HasColumns(const Text &line)
         std::size_t end = i;
         while (end < line.size() && line[end] == u' ')
             ++end;
-        if (end - i >= 3 && end < line.size())
+        if (end - i >= 3 && end < line.size() && !IsFullStop(line[i - 1]))
             return true;
     }
     return false;
@@ -412,7 +418,7 @@ MailLine ReadLine(const Text &whole, int level, bool columns)
     // Columns: runs of spaces (before stage 2), or a tab after the text.
     bool tab = false;
     for (std::size_t i = 1; i < line.size(); ++i)
-        tab = tab || (line[i] == u'\t' && line[i - 1] != u'\t');
+        tab = tab || (line[i] == u'\t' && line[i - 1] != u'\t' && !IsFullStop(line[i - 1]));
     l.columns = (columns || tab) && !l.isLong;
     l.comment = BeginsComment(FirstWord(rest));
     l.item = !l.comment && BeginsItem(FirstWord(rest));
