@@ -84,7 +84,7 @@ std::u16string ReasonTag(Reason reason, std::size_t width)
         words = u"joined: paragraph's own margin " + Number(width);
         break;
     case Reason::Fragment:
-        words = u"joined: fragment of a rewrapped quote";
+        words = u"joined: fragment of a rewrapped line";
         break;
     case Reason::Attribution:
         words = u"joined: attribution broken in two";

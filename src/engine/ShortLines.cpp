@@ -455,9 +455,13 @@ bool BreakDecider::IsFragment(std::size_t i) const
     const LineRecord &b = before.record;
     const LineRecord &f = line.record;
     const LineRecord &a = after.record;
+    // Less quoted than the lines around it, or as quoted when the sentence
+    // goes on through it into the next line.
+    const bool lessQuoted = f.level < b.level;
+    const bool orphan = f.level == b.level && !IsSentenceEnd(f.last) && IsSmall(a.first);
     if (b.length == 0 || f.length == 0 || a.length == 0 || b.level != a.level ||
-        f.level >= b.level || before.inBlock || line.inBlock || f.item || f.rule || f.comment ||
-        f.indented || f.columns || a.opensBlock || IsCapital(f.first))
+        !(lessQuoted || orphan) || before.inBlock || line.inBlock || f.item || f.rule ||
+        f.comment || f.indented || f.columns || a.opensBlock || IsCapital(f.first))
         return false;
     const std::size_t width = rules_.WidthOf(b.level);
     return IsFull(width, b.length, f.firstWord) && 3 * f.length <= width;

@@ -177,6 +177,10 @@ const std::u16string kTypist =
     u"An error was detected while processing the message you sent. A list of the addresses it "
     u"could not reach follows.\tThis list is in a format that allows programs to act on it; you "
     u"can safely ignore the numbers.";
+const std::u16string kHowto =
+    u"Can anyone point me to a howto on running a mailing list? I am not after anything that is "
+    u"tied to one package or program, but rather something that gives general advice on the "
+    u"headers and on dealing with returned mail.";
 const std::u16string kTables = u"The tide tables for next week are attached, and the harbour "
                                u"times are in the second table.";
 const std::u16string kRule(72, u'-');
@@ -638,6 +642,17 @@ const MailCase kMailCases[] = {
      Lines({kTypist, u"", u"Name Code", u"anna 550", u"bob 451"}),
      Lines({kTypist, u"", u"Name Code", u"anna 550", u"bob 451"}), 70, 70},
 
+    // A paragraph a replier re-wrapped by hand, leaving a short piece at its
+    // own level: "gives general" (13) after a full line (74 + 1 + 5 > 72),
+    // ending no sentence, before a small letter. Two open breaks, [72, 80]
+    // and [74, 79]: W = 72. Keep Short Lines joins both of its breaks; every
+    // option without it joins them anyway.
+    {"OrphanAtItsOwnLevel",
+     Lines({u"Can anyone point me to a howto on running a mailing list? I am not after",
+            u"anything that is tied to one package or program, but rather something that",
+            u"gives general", u"advice on the headers and on dealing with returned mail."}),
+     kHowto, kHowto, kHowto, kHowto, kHowto, 72, 72},
+
     // A quote in a column of "| ": Quote Markers Only takes the bars (two
     // lines in a row, no further "|") as markers. Without it each "|" line
     // begins a line of its own, and no break explains a width; with it the
@@ -818,8 +833,8 @@ TEST(MailCasesExplained, TagsNameTheRules)
         u"Bob wrote:\u23ce[kept: quote level changes]\r\n"
         u"The cache is rebuilt on every start, which takes a minute or more on the"
         u"\u23ce[joined: full at W=72] old machines in the lab, and nobody likes to wait so long "
-        u"for it to\u23ce[joined: fragment of a rewrapped quote] finish."
-        u"\u23ce[joined: fragment of a rewrapped quote] That is why I moved the check to the end "
+        u"for it to\u23ce[joined: fragment of a rewrapped line] finish."
+        u"\u23ce[joined: fragment of a rewrapped line] That is why I moved the check to the end "
         u"of the start-up sequence.\u23ce[kept: blank line]\r\n\u23ce[kept: blank line]\r\n"
         u"Right, I will test it.");
 }

@@ -582,16 +582,20 @@ std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> s
         i = end;
     }
     // A fragment: a short line, less quoted than the lines around it, which
-    // are of one level, after a full line, not starting with a capital.
+    // are of one level, after a full line, not starting with a capital; or
+    // as quoted as they are, when it ends no sentence and the line after it
+    // starts with a small letter.
     const auto fragment = [&](std::size_t i) {
         if (i == 0 || i + 1 >= lines.size())
             return false;
         const MailLine &b = lines[i - 1];
         const MailLine &f = lines[i];
         const MailLine &a = lines[i + 1];
+        const bool orphan =
+            f.level == b.level && !IsSentenceEnd(f.last) && a.first >= u'a' && a.first <= u'z';
         if (b.length == 0 || f.length == 0 || a.length == 0 || b.level != a.level ||
-            f.level >= b.level || b.inBlock || f.inBlock || f.item || f.rule || f.comment ||
-            f.indented || f.columns || a.opens || IsCapital(f.first))
+            !(f.level < b.level || orphan) || b.inBlock || f.inBlock || f.item || f.rule ||
+            f.comment || f.indented || f.columns || a.opens || IsCapital(f.first))
             return false;
         const std::size_t w = widthOf(b.level);
         return Full(w, b, f) && 3 * f.length <= w;
