@@ -40,6 +40,21 @@ bool IsReplyCode(const char16_t *w)
     return (w[0] == u'2' || w[0] == u'4' || w[0] == u'5') && IsDigit(w[1]) && IsDigit(w[2]);
 }
 
+// A program's tag of a log line: a name with a digit or "_" in it, then a
+// colon ("sd_init_command:", "sda6:").
+bool IsNameTag(const char16_t *w, std::size_t n)
+{
+    if (n < 2 || n > kLongestItemWord || w[n - 1] != u':')
+        return false;
+    bool marked = false;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        if (!IsTagUnit(w[i]) && w[i] != u'_')
+            return false;
+        marked = marked || w[i] == u'_' || IsDigit(w[i]);
+    }
+    return marked;
+}
+
 bool IsAsciiPunctuation(char16_t c)
 {
     return (c >= u'!' && c <= u'/') || (c >= u':' && c <= u'@') || (c >= u'[' && c <= u'`') ||
@@ -48,7 +63,8 @@ bool IsAsciiPunctuation(char16_t c)
 
 // Whether a line whose first word is w[0, n) begins a line of its own: a list
 // item (a bullet of one mark such as "-", "*", "!" or "•", "1.", "2)", "a)",
-// "b."), a note's number ("[1]"), a mail server's reply line ("550-5.7.1"), a table or a rule
+// "b."), a note's number ("[1]"), a mail server's reply line ("550-5.7.1"), a
+// log line's tag ("sda6:"), a table or a rule
 // ("|...", "=..."), or a tag such as "Signed-off-by:", "Cc:" or "Subject:".
 bool StartsItem(const char16_t *w, std::size_t n)
 {
@@ -63,6 +79,8 @@ bool StartsItem(const char16_t *w, std::size_t n)
     if (n >= 2 && n <= 4 && (last == u'.' || last == u')') && std::all_of(w, w + n - 1, IsDigit))
         return true;
     if (n == 2 && IsSmall(first) && (last == u')' || last == u'.'))
+        return true;
+    if (IsNameTag(w, n))
         return true;
     // A mail server's reply that more lines follow ("550-5.7.1", "250-VRFY").
     if (n >= 4 && w[3] == u'-' && IsReplyCode(w))
@@ -202,7 +220,7 @@ LineRecord LineWalker::EndLine(LevelQueue &levels)
     if (n > 0 && IsSmall(w[0])) {
         // Most lines: of the marks below, only "a)" and "b." begin with a
         // small letter.
-        l.item = n == 2 && (w[1] == u')' || w[1] == u'.');
+        l.item = (n == 2 && (w[1] == u')' || w[1] == u'.')) || IsNameTag(w, n);
     } else if (n <= kLongestItemWord) {
         l.comment = StartsComment(w, n);
         l.item = !l.comment && StartsItem(w, n);

@@ -181,6 +181,12 @@ const std::u16string kHowto =
     u"Can anyone point me to a howto on running a mailing list? I am not after anything that is "
     u"tied to one package or program, but rather something that gives general advice on the "
     u"headers and on dealing with returned mail.";
+const std::u16string kKernelLog = u"The kernel log shows the lines below each time that the file "
+                                  u"is read from the disk of the new machine, and the read then "
+                                  u"fails at the same block:";
+const std::u16string kLogOne =
+    u"sd_init_command: disk=sda, block=871769260, count=26, while the read goes";
+const std::u16string kLogTwo = u"sda6: rw=0, want=1044134458, limit=951401367";
 const std::u16string kTables = u"The tide tables for next week are attached, and the harbour "
                                u"times are in the second table.";
 const std::u16string kRule(72, u'-');
@@ -652,6 +658,17 @@ const MailCase kMailCases[] = {
             u"anything that is tied to one package or program, but rather something that",
             u"gives general", u"advice on the headers and on dealing with returned mail."}),
      kHowto, kHowto, kHowto, kHowto, kHowto, 72, 72},
+
+    // A log's lines under a wrapped sentence: a name with "_" or a digit and a
+    // colon begins a line of its own ("sd_init_command:", "sda6:"), so the
+    // full line before each keeps its break. One open break, [73, 76]: W = 73.
+    {"LogLines",
+     Lines({u"The kernel log shows the lines below each time that the file is read from",
+            u"the disk of the new machine, and the read then fails at the same block:", kLogOne,
+            kLogTwo}),
+     Lines({kKernelLog, kLogOne + u" " + kLogTwo}), Lines({kKernelLog, kLogOne + u" " + kLogTwo}),
+     Lines({kKernelLog, kLogOne + u" " + kLogTwo}), Lines({kKernelLog, kLogOne, kLogTwo}),
+     Lines({kKernelLog, kLogOne, kLogTwo}), 73, 73},
 
     // A quote in a column of "| ": Quote Markers Only takes the bars (two
     // lines in a row, no further "|") as markers. Without it each "|" line

@@ -338,6 +338,17 @@ bool BeginsItem(const Text &word)
         return true;
     if (n == 2 && word[0] >= u'a' && word[0] <= u'z' && (word[1] == u')' || word[1] == u'.'))
         return true;
+    // A log line's tag: a name with a digit or "_", then ":" ("sda6:").
+    bool name = n >= 2 && word.back() == u':';
+    bool marked = false;
+    for (std::size_t i = 0; name && i + 1 < n; ++i) {
+        const char16_t c = word[i];
+        name = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || IsAsciiDigit(c) ||
+               c == u'-' || c == u'_';
+        marked = marked || c == u'_' || IsAsciiDigit(c);
+    }
+    if (name && marked)
+        return true;
     // A mail server's reply line that more follow: "550-5.7.1".
     if (n >= 4 && word[3] == u'-' && IsReplyCode(word))
         return true;
