@@ -208,10 +208,10 @@ WrapSurvey::WrapSurvey() : changes_(kWidestWrap - kNarrowestWrap + 2, 0) {}
 // nextWord: the line fits, the word would not have.
 void WrapSurvey::TakeOpenBreak(std::size_t length, std::size_t nextWord)
 {
+    if (!MadeAtSomeWidth(length, nextWord))
+        return;
     const std::size_t from = std::max(length, kNarrowestWrap);
     const std::size_t to = std::min(length + nextWord, kWidestWrap);
-    if (from > to)
-        return;
     ++changes_[from - kNarrowestWrap];
     --changes_[to + 1 - kNarrowestWrap];
     ++explained_;
@@ -248,7 +248,8 @@ void WrapSurveys::Take(const LineRecord &line)
     if (haveLine_ && line.length == 0 && last_.length == 0)
         return;
     const bool inBlock = blocks_.Next(line);
-    if (haveLine_ && IsOpenBreak(last_, line, lastInBlock_) && !line.Long()) {
+    if (haveLine_ && WrapSurvey::MadeAtSomeWidth(last_.length, line.firstWord) &&
+        IsOpenBreak(last_, line, lastInBlock_) && !line.Long()) {
         text_.TakeOpenBreak(last_.length, line.firstWord);
         levels_[std::min<std::size_t>(last_.level, kLevelsWithOwnWidth)].TakeOpenBreak(
             last_.length, line.firstWord);
