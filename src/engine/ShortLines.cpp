@@ -136,9 +136,30 @@ void LineWalker::Extend(const char16_t *s, std::size_t n, bool gap)
     line_.length += n;
 }
 
+namespace
+{
+
+// A field read alone, never merged with the fields beside it into one wider
+// read: a wide read of fields just written one by one waits until the writes
+// are done, which costs more than the rest of a short line's record.
+template <typename T> [[gnu::always_inline]] inline T ReadAlone(const T &field)
+{
+    T value = field;
+    asm("" : "+r"(value));
+    return value;
+}
+
+} // namespace
+
 LineRecord LineWalker::EndLine(LevelQueue &levels)
 {
-    LineRecord l = line_;
+    // What Extend wrote.
+    LineRecord l;
+    l.length = ReadAlone(line_.length);
+    l.firstWord = ReadAlone(line_.firstWord);
+    l.first = ReadAlone(line_.first);
+    l.last = ReadAlone(line_.last);
+    l.columns = ReadAlone(line_.columns);
     l.level = levels.Pop();
     const char16_t *w = word_.data();
     const std::size_t n = wordLength_;
