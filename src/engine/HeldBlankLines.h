@@ -67,10 +67,11 @@ class HeldBlankLines
             const std::size_t pairs = std::min(step, pairs_);
             const std::size_t at = text.size();
             text.resize(at + 2 * pairs);
-            for (std::size_t i = at; i < text.size(); i += 2) {
-                text[i] = CR;
-                text[i + 1] = LF;
-            }
+            // One line break, then what is written so far copied after itself.
+            text[at] = CR;
+            text[at + 1] = LF;
+            for (std::size_t done = 2; done < 2 * pairs; done *= 2)
+                text.copy(text.data() + at + done, std::min(done, 2 * pairs - done), at);
             pairs_ -= pairs;
             if (withText)
                 runWithText();

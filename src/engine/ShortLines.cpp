@@ -211,9 +211,30 @@ void LineWalker::Extend(const char16_t *s, std::size_t n, bool gap)
     line_.length += n;
 }
 
+namespace
+{
+
+// A field read alone, never merged with the fields beside it into one wider
+// read: a wide read of fields just written one by one waits until the writes
+// are done, which costs more than the rest of a short line's record.
+template <typename T> [[gnu::always_inline]] inline T ReadAlone(const T &field)
+{
+    T value = field;
+    asm("" : "+r"(value));
+    return value;
+}
+
+} // namespace
+
 LineRecord LineWalker::EndLine(LevelQueue &levels)
 {
-    LineRecord l = line_;
+    // What Extend wrote.
+    LineRecord l;
+    l.length = ReadAlone(line_.length);
+    l.firstWord = ReadAlone(line_.firstWord);
+    l.first = ReadAlone(line_.first);
+    l.last = ReadAlone(line_.last);
+    l.columns = ReadAlone(line_.columns);
     l.level = levels.Pop();
     const char16_t *w = word_.data();
     const std::size_t n = wordLength_;
@@ -292,10 +313,10 @@ WrapSurvey::WrapSurvey() : changes_(kWidestWrap - kNarrowestWrap + 2, 0) {}
 // nextWord: the line fits, the word would not have.
 void WrapSurvey::TakeOpenBreak(std::size_t length, std::size_t nextWord)
 {
+    if (!MadeAtSomeWidth(length, nextWord))
+        return;
     const std::size_t from = std::max(length, kNarrowestWrap);
     const std::size_t to = std::min(length + nextWord, kWidestWrap);
-    if (from > to)
-        return;
     ++changes_[from - kNarrowestWrap];
     --changes_[to + 1 - kNarrowestWrap];
     ++explained_;
@@ -332,7 +353,8 @@ void WrapSurveys::Take(const LineRecord &line)
     if (haveLine_ && line.length == 0 && last_.length == 0)
         return;
     const bool inBlock = blocks_.Next(line);
-    if (haveLine_ && IsOpenBreak(last_, line, lastInBlock_) && !line.Long()) {
+    if (haveLine_ && WrapSurvey::MadeAtSomeWidth(last_.length, line.firstWord) &&
+        IsOpenBreak(last_, line, lastInBlock_) && !line.Long()) {
         text_.TakeOpenBreak(last_.length, line.firstWord);
         levels_[std::min<std::size_t>(last_.level, kLevelsWithOwnWidth)].TakeOpenBreak(
             last_.length, line.firstWord);

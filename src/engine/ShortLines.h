@@ -201,6 +201,12 @@ class WrapSurvey
     // One open line break after a line of length units, before a first word of
     // nextWord units.
     void TakeOpenBreak(std::size_t length, std::size_t nextWord);
+    // Whether such a break is made at some width from kNarrowestWrap on: one
+    // that is not counts for no width.
+    static bool MadeAtSomeWidth(std::size_t length, std::size_t nextWord)
+    {
+        return length + nextWord >= kNarrowestWrap && length <= kWidestWrap;
+    }
     // The width, or kNoWrapWidth: no open line break could have been made by
     // such a wrapper, or more than one could and no two agree on a width.
     // alone: whether a single break that such a wrapper could have made gives
