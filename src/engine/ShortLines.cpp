@@ -3,6 +3,7 @@
 #include "engine/TextScan.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace engine
 {
