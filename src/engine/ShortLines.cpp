@@ -146,7 +146,9 @@ namespace
 template <typename T> [[gnu::always_inline]] inline T ReadAlone(const T &field)
 {
     T value = field;
+#if defined(__GNUC__)
     asm("" : "+r"(value));
+#endif
     return value;
 }
 
@@ -154,7 +156,7 @@ template <typename T> [[gnu::always_inline]] inline T ReadAlone(const T &field)
 
 LineRecord LineWalker::EndLine(LevelQueue &levels)
 {
-    // What Extend wrote.
+    // What Extend wrote: the only fields it sets.
     LineRecord l;
     l.length = ReadAlone(line_.length);
     l.firstWord = ReadAlone(line_.firstWord);
