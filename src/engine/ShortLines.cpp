@@ -3,6 +3,7 @@
 #include "engine/TextScan.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace engine
 {
@@ -220,7 +221,9 @@ namespace
 template <typename T> [[gnu::always_inline]] inline T ReadAlone(const T &field)
 {
     T value = field;
+#if defined(__GNUC__)
     asm("" : "+r"(value));
+#endif
     return value;
 }
 
@@ -228,7 +231,7 @@ template <typename T> [[gnu::always_inline]] inline T ReadAlone(const T &field)
 
 LineRecord LineWalker::EndLine(LevelQueue &levels)
 {
-    // What Extend wrote.
+    // What Extend wrote: the only fields it sets.
     LineRecord l;
     l.length = ReadAlone(line_.length);
     l.firstWord = ReadAlone(line_.firstWord);
