@@ -182,13 +182,17 @@ void LineWalker::Extend(const char16_t *s, std::size_t n, bool gap)
     // more than the copy.
     for (std::size_t k = 0; headLength_ < head_.size() && k < n; ++k)
         head_[headLength_++] = s[k];
+    // The last units, copied one by one (as the head): a call costs more.
     if (n >= tail_.size()) {
-        std::copy(s + n - tail_.size(), s + n, tail_.data());
+        for (std::size_t k = 0; k < tail_.size(); ++k)
+            tail_[k] = s[n - tail_.size() + k];
         tailLength_ = tail_.size();
     } else {
         const std::size_t kept = std::min(tailLength_, tail_.size() - n);
-        std::copy(tail_.data() + tailLength_ - kept, tail_.data() + tailLength_, tail_.data());
-        std::copy(s, s + n, tail_.data() + kept);
+        for (std::size_t k = 0; k < kept; ++k)
+            tail_[k] = tail_[tailLength_ - kept + k];
+        for (std::size_t k = 0; k < n; ++k)
+            tail_[kept + k] = s[k];
         tailLength_ = kept + n;
     }
     line_.columns = line_.columns || gap;
@@ -258,7 +262,7 @@ LineRecord LineWalker::EndLine(LevelQueue &levels)
     l.opensAttribution = n == 2 && (w[0] == u'O' || w[0] == u'I') && w[1] == u'n';
     l.lastReply = n == 3 && IsReplyCode(w);
     l.reply = n >= 4 && w[3] == u'-' && IsReplyCode(w);
-    l.endsAttribution = !l.Long() && EndsAttribution(tail_.data(), tailLength_);
+    l.endsAttribution = l.last == u':' && !l.Long() && EndsAttribution(tail_.data(), tailLength_);
     l.tabs = tabs_;
     l.indented = tabs_ > 0;
     l.length += (kTabColumns - 1) * tabs_;
