@@ -184,11 +184,11 @@ Score ScoreMessage(std::string_view input, std::string_view ideal, std::string_v
         if (IsBreak(wanted) != IsBreak(gotten)) {
             const Miss miss = IsBreak(wanted) ? Miss::Joined : Miss::Kept;
             ++(miss == Miss::Joined ? score.wronglyJoined : score.wronglyKept);
-            score.wrong.push_back({at, miss, wanted, gotten, decisions > 0});
+            score.wrong.push_back({at, miss, wanted, gotten, decisions > 0, from, to});
             wrongDecision = decisions > 0;
         } else if (wanted != gotten) {
             ++score.breakKinds;
-            score.wrong.push_back({at, Miss::Kind, wanted, gotten, decisions > 0});
+            score.wrong.push_back({at, Miss::Kind, wanted, gotten, decisions > 0, from, to});
         }
         score.decisions += decisions;
         score.decisionsRight += decisions - (wrongDecision ? 1 : 0);
@@ -239,6 +239,52 @@ std::string DescribeGap(std::string_view ideal, const WrongGap &gap)
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     return text;
+}
+
+std::vector<std::string> ExplainedGaps(std::string_view explained)
+{
+    // The tag's mark, U+23CE, in UTF-8.
+    static constexpr std::string_view kMark = "\xE2\x8F\x8E[";
+    std::string plain;
+    std::vector<std::pair<std::size_t, std::string>> placed; // place in plain, tag
+    for (std::size_t i = 0; i < explained.size();) {
+        const std::size_t at = explained.find(kMark, i);
+        const std::size_t close =
+            at == std::string_view::npos ? at : explained.find(']', at + kMark.size());
+        if (close == std::string_view::npos) {
+            plain.append(explained.substr(i));
+            break;
+        }
+        plain.append(explained.substr(i, at - i));
+        placed.emplace_back(plain.size(), std::string(explained.substr(at + kMark.size(),
+                                                                       close - at - kMark.size())));
+        i = close + 1;
+    }
+    const std::vector<Word> words = Tokenize(plain);
+    std::vector<std::string> tags(words.size());
+    std::size_t word = 0;
+    for (const auto &[place, tag] : placed) {
+        // The tag follows the last word that ends at or before its place.
+        while (word < words.size() &&
+               static_cast<std::size_t>(words[word].text.data() - plain.data()) +
+                       words[word].text.size() <=
+                   place)
+            ++word;
+        if (word == 0)
+            continue;
+        std::string &slot = tags[word - 1];
+        slot += (slot.empty() ? "" : " ") + std::string("[") + tag + "]";
+    }
+    return tags;
+}
+
+std::string GapRules(const std::vector<std::string> &tags, const WrongGap &gap)
+{
+    std::string rules;
+    for (std::size_t k = gap.outputFrom; k < gap.outputTo && k < tags.size(); ++k)
+        if (!tags[k].empty())
+            rules += (rules.empty() ? "" : " ") + tags[k];
+    return rules;
 }
 
 } // namespace mailscore

@@ -48,6 +48,9 @@ struct WrongGap {
     Sep ideal;
     Sep output;
     bool decision; // the input had a line break there
+    // The output's words around the gap: it lies between outputFrom and
+    // outputTo (the same word when the output lost the words between).
+    std::size_t outputFrom = 0, outputTo = 0;
 };
 
 struct Score {
@@ -66,5 +69,14 @@ Score ScoreMessage(std::string_view input, std::string_view ideal, std::string_v
 
 // A few ideal words on each side of a gap, the gap shown as `[ideal/output]`.
 std::string DescribeGap(std::string_view ideal, const WrongGap &gap);
+
+// The rules that `cleanse --explain` names (`⏎[kept: ...]`), by the gap of the
+// plain output they stand at: tags[k] holds the tags after its word k (the
+// plain output is the explained text without its tags, so its words are the
+// same).
+std::vector<std::string> ExplainedGaps(std::string_view explained);
+
+// The tags of a wrong gap, joined by spaces.
+std::string GapRules(const std::vector<std::string> &tags, const WrongGap &gap);
 
 } // namespace mailscore

@@ -26,6 +26,27 @@ TEST(MailScore, TokenizeSeparators)
     EXPECT_EQ(words[3].after, Sep::End);
 }
 
+// Each tag is found at the gap of the plain output it stands at: a kept
+// break's before its line break, a joined one's where the lines met; a tag
+// before the first word belongs to no gap.
+TEST(MailScore, ExplainedGapsPlaceEachTag)
+{
+    const std::string mark = "\xE2\x8F\x8E";
+    const auto tags =
+        mailscore::ExplainedGaps("one two" + mark + "[joined: full at W=60] three" + mark +
+                                 "[kept: blank line]\n" + mark + "[kept: blank line]\nfour");
+    ASSERT_EQ(tags.size(), 4u);
+    EXPECT_EQ(tags[0], "");
+    EXPECT_EQ(tags[1], "[joined: full at W=60]");
+    EXPECT_EQ(tags[2], "[kept: blank line] [kept: blank line]");
+    EXPECT_EQ(tags[3], "");
+    mailscore::WrongGap gap{};
+    gap.outputFrom = 1;
+    gap.outputTo = 3;
+    EXPECT_EQ(mailscore::GapRules(tags, gap),
+              "[joined: full at W=60] [kept: blank line] [kept: blank line]");
+}
+
 struct ScoreCase {
     const char *name;
     const char *input;

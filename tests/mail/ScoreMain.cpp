@@ -117,9 +117,9 @@ std::optional<std::vector<Message>> ReadPairs(const fs::path &folder)
     return messages;
 }
 
-// `tidewell cleanse [option] < input`, its standard output whole.
+// `tidewell cleanse [option] [--explain] < input`, its standard output whole.
 std::optional<std::string> Cleanse(const std::string &program, const Mode &mode,
-                                   const fs::path &input)
+                                   const fs::path &input, bool explain = false)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -133,6 +133,8 @@ std::optional<std::string> Cleanse(const std::string &program, const Mode &mode,
     std::vector<char *> argv{const_cast<char *>(program.c_str()), const_cast<char *>("cleanse")};
     if (mode.option)
         argv.push_back(const_cast<char *>(mode.option));
+    if (explain)
+        argv.push_back(const_cast<char *>("--explain"));
     argv.push_back(nullptr);
     pid_t child = 0;
     const int spawned =
@@ -224,7 +226,8 @@ int Usage()
                  "         [--mode NAME]... [--verbose] [--check-targets]\n"
                  "modes: default, quote-markers-only, keep-blank-lines, keep-short-lines, smart\n"
                  "       (all of them when none is named)\n"
-                 "--verbose lists each wrong gap of the tuning set; the held-out set shows\n"
+                 "--verbose lists each wrong gap of the tuning set with the rule that decided\n"
+                 "          it (cleanse --explain); the held-out set shows\n"
                  "          totals only, so that nothing is tuned to its messages\n";
     return 2;
 }
@@ -299,11 +302,20 @@ int main(int argc, char **argv)
                     details.push_back(message.name + ": " + std::to_string(score.charsLost) +
                                       " characters lost, " + std::to_string(score.charsAdded) +
                                       " added");
-                if (verbose && set.label == "tuning")
-                    for (const auto &gap : score.wrong)
+                if (verbose && set.label == "tuning" && !score.wrong.empty()) {
+                    // The rule that decided each wrong gap, as --explain names it.
+                    const auto explained = Cleanse(program, *mode, message.input, true);
+                    if (!explained)
+                        return 2;
+                    const auto tags = mailscore::ExplainedGaps(*explained);
+                    for (const auto &gap : score.wrong) {
+                        const std::string rules = mailscore::GapRules(tags, gap);
                         details.push_back(message.name + ": " + MissName(gap.miss) +
                                           (gap.decision ? "" : " (no break in the input)") + ": " +
-                                          mailscore::DescribeGap(*ideal, gap));
+                                          mailscore::DescribeGap(*ideal, gap) +
+                                          (rules.empty() ? "" : "  <- " + rules));
+                    }
+                }
             }
             rows.emplace_back(set.label, totals);
         }
