@@ -594,7 +594,9 @@ Decision BreakDecider::Decide(std::size_t index) const
         return {Reason::Full, w};
     if (lineA.paragraph == lineB.paragraph) {
         const std::size_t margin = ParagraphOf(lineA).margin;
-        if (margin != 0 && 3 * a.length >= 2 * margin)
+        // A margin is weaker evidence than a width: before a capital (a
+        // report's next fact, a log's next line) it joins nothing.
+        if (margin != 0 && 3 * a.length >= 2 * margin && !IsCapital(b.first))
             return {Reason::OwnMargin, WidthField(margin)};
     }
     // A line that ends at a comma before a small letter breaks a sentence,

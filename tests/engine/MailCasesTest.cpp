@@ -187,6 +187,11 @@ const std::u16string kKernelLog = u"The kernel log shows the lines below each ti
 const std::u16string kLogOne =
     u"sd_init_command: disk=sda, block=871769260, count=26, while the read goes";
 const std::u16string kLogTwo = u"sda6: rw=0, want=1044134458, limit=951401367";
+const std::u16string kDeliveryFailed = u"Delivery failed for the message you sent to the";
+const std::u16string kRecipient = u"Recipient name not recognised by the mail server that";
+const std::u16string kRecipientJoined =
+    kRecipient + u" serves the list, and the message was returned to you unread.";
+const std::u16string kFailedOneLine = kDeliveryFailed + u" " + kRecipientJoined;
 const std::u16string kTables = u"The tide tables for next week are attached, and the harbour "
                                u"times are in the second table.";
 const std::u16string kRule(72, u'-');
@@ -669,6 +674,16 @@ const MailCase kMailCases[] = {
      Lines({kKernelLog, kLogOne + u" " + kLogTwo}), Lines({kKernelLog, kLogOne + u" " + kLogTwo}),
      Lines({kKernelLog, kLogOne + u" " + kLogTwo}), Lines({kKernelLog, kLogOne, kLogTwo}),
      Lines({kKernelLog, kLogOne, kLogTwo}), 73, 73},
+
+    // A short report whose lines show a margin of their own (no line reaches
+    // 60, so no width: the body's longest is 53 and all three reach two thirds
+    // of it) but whose next fact starts with a capital: the margin joins the
+    // lines that go on in small letters and leaves "Recipient ..." apart.
+    {"MarginBeforeACapital",
+     Lines({u"Delivery failed for the message you sent to the", kRecipient,
+            u"serves the list, and the message was returned to you", u"unread."}),
+     kFailedOneLine, kFailedOneLine, kFailedOneLine, Lines({kDeliveryFailed, kRecipientJoined}),
+     Lines({kDeliveryFailed, kRecipientJoined}), kNone, kNone},
 
     // A quote in a column of "| ": Quote Markers Only takes the bars (two
     // lines in a row, no further "|") as markers. Without it each "|" line

@@ -659,7 +659,7 @@ std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> s
         } else if (Full(width, a, b))
             v = Verdict::Join;
         else if (!sentence && paragraph[i] == paragraph[i + 1] && margin[i] != 0 &&
-                 3 * a.length >= 2 * margin[i])
+                 3 * a.length >= 2 * margin[i] && !IsCapital(b.first))
             v = Verdict::Join;
         else if (a.last == u',' && b.first >= u'a' && b.first <= u'z')
             v = Verdict::Join;
