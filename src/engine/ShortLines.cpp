@@ -283,6 +283,10 @@ LineRecord LineWalker::EndLine(LevelQueue &levels)
     default:
         break;
     }
+    // A rule of underscores alone on its line opens a signature or a list's
+    // footer, laid out line by line like the "--" one.
+    if (l.rule && w[0] == u'_' && l.OneWord())
+        l.opensBlock = true;
     line_ = LineRecord();
     inWord_ = true;
     tailLength_ = 0;

@@ -182,8 +182,8 @@ class Generator
                                                               u"550 ",
                                                               u"[1] "};
         static const std::vector<std::u16string> kLines = {
-            u"",    u"--", u"-- ",   u">",   u"> >",   u"|",    u"Ann>", u"-----",
-            u"===", u"__", u"a | b", u"\t>", u"\t> >", u" \t>", u"\t"};
+            u"",   u"--",    u"-- ", u">",     u"> >",  u"|",  u"Ann>",       u"-----", u"===",
+            u"__", u"a | b", u"\t>", u"\t> >", u" \t>", u"\t", u"__________", u"\t____"};
         static const std::vector<std::u16string> kEnds = {
             u"",  u"",  u"",  u".",  u",", u":",       u"?",        u" ",     u">",
             u"#", u"{", u";", u"\\", u"|", u" wrote:", u"\twrote:", u"said:", u"-----"};

@@ -192,6 +192,11 @@ const std::u16string kRecipient = u"Recipient name not recognised by the mail se
 const std::u16string kRecipientJoined =
     kRecipient + u" serves the list, and the message was returned to you unread.";
 const std::u16string kFailedOneLine = kDeliveryFailed + u" " + kRecipientJoined;
+const std::u16string kNewPackages =
+    u"The new packages are in the repository now, and the old ones will stay there for a week in "
+    u"case anything breaks on the older machines.";
+const std::u16string kUnderscores(47, u'_');
+const std::u16string kListInfo = u"http://lists.freshrpms.net/mailman/listinfo/rpm-list";
 const std::u16string kTables = u"The tide tables for next week are attached, and the harbour "
                                u"times are in the second table.";
 const std::u16string kRule(72, u'-');
@@ -684,6 +689,26 @@ const MailCase kMailCases[] = {
             u"serves the list, and the message was returned to you", u"unread."}),
      kFailedOneLine, kFailedOneLine, kFailedOneLine, Lines({kDeliveryFailed, kRecipientJoined}),
      Lines({kDeliveryFailed, kRecipientJoined}), kNone, kNone},
+
+    // A list's footer under a rule of underscores alone on its line: like a
+    // signature under "--", every break of it stays (the name and address,
+    // 46 + 1 + 52 > 70, would be joined as full). One open break, [70, 75]:
+    // W = 70.
+    {"ListFooter",
+     Lines({u"The new packages are in the repository now, and the old ones will stay",
+            u"there for a week in case anything breaks on the older machines.", kUnderscores,
+            u"RPM-List mailing list <RPM-List@freshrpms.net>", kListInfo}),
+     Lines({kNewPackages,
+            kUnderscores + u" RPM-List mailing list <RPM-List@freshrpms.net " + kListInfo}),
+     Lines({kNewPackages,
+            kUnderscores + u" RPM-List mailing list <RPM-List@freshrpms.net> " + kListInfo}),
+     Lines({kNewPackages,
+            kUnderscores + u" RPM-List mailing list <RPM-List@freshrpms.net " + kListInfo}),
+     Lines(
+         {kNewPackages, kUnderscores, u"RPM-List mailing list <RPM-List@freshrpms.net", kListInfo}),
+     Lines({kNewPackages, kUnderscores, u"RPM-List mailing list <RPM-List@freshrpms.net>",
+            kListInfo}),
+     70, 70},
 
     // A quote in a column of "| ": Quote Markers Only takes the bars (two
     // lines in a row, no further "|") as markers. Without it each "|" line

@@ -439,6 +439,8 @@ MailLine ReadLine(const Text &whole, int level, bool columns)
     l.rule = word.size() >= 3 && Text(u"-_=*#~+").find(word[0]) != Text::npos &&
              word.find_first_not_of(word[0]) == Text::npos;
     l.opens = line == u"--" || StartsWith(line, u"diff ") || StartsWith(line, u"@@ ");
+    // A rule of underscores alone on its line opens a signature or a footer.
+    l.opens = l.opens || (l.rule && word[0] == u'_' && l.word + 8 * l.tabs == l.length);
     // An attribution's first word, "On" or "In", and its last, "wrote:",
     // "writes:" or "said:" (after the last space or tab; not on a long line).
     const Text first = FirstWord(rest);
