@@ -602,6 +602,15 @@ Decision BreakDecider::Decide(std::size_t index) const
         // report's next fact, a log's next line) it joins nothing.
         if (margin != 0 && 3 * a.length >= 2 * margin && !IsCapital(b.first))
             return {Reason::OwnMargin, WidthField(margin)};
+        // The short tail of a line that reached the margin and had no room
+        // for the tail's first word, the sentence going on: a quote re-wrapped
+        // narrower than it was written leaves long and short lines in turn.
+        if (margin != 0 && index > 0 && IsSmall(b.first)) {
+            const Line &before = At(index - 1);
+            if (before.paragraph == lineA.paragraph && 3 * before.record.length >= 2 * margin &&
+                before.record.length + 1 + a.firstWord > margin)
+                return {Reason::Fragment, WidthField(margin)};
+        }
     }
     // A line that ends at a comma before a small letter breaks a sentence,
     // whatever its width: real mail keeps no such break.

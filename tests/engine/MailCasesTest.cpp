@@ -197,6 +197,10 @@ const std::u16string kNewPackages =
     u"case anything breaks on the older machines.";
 const std::u16string kUnderscores(47, u'_');
 const std::u16string kListInfo = u"http://lists.freshrpms.net/mailman/listinfo/rpm-list";
+const std::u16string kAlternating =
+    u"I would like to ask this on the list: would the dependency of 250k, the alsa-lib package, "
+    u"for many packages (mplayer, ogle, xine) be a problem for the users of these packages? As I "
+    u"really feel like adding it now.";
 const std::u16string kTables = u"The tide tables for next week are attached, and the harbour "
                                u"times are in the second table.";
 const std::u16string kRule(72, u'-');
@@ -709,6 +713,18 @@ const MailCase kMailCases[] = {
      Lines({kNewPackages, kUnderscores, u"RPM-List mailing list <RPM-List@freshrpms.net>",
             kListInfo}),
      70, 70},
+
+    // A paragraph re-wrapped narrower than it was written: long and short
+    // lines in turn. No line reaches 60 with the next word, so no width; its
+    // own margin is 51 (47, 51 and 45 reach two thirds of it). The long lines
+    // join by the margin; each short one is the tail of the long line before
+    // it, which had no room for its first word (47 + 1 + 10 > 51, 51 + 1 + 5 >
+    // 51), and the sentence goes on: it joins too. Every option gives one line.
+    {"AlternatingLongAndShort",
+     Lines({u"I would like to ask this on the list: would the", u"dependency of 250k, the",
+            u"alsa-lib package, for many packages (mplayer, ogle,", u"xine) be a problem for",
+            u"the users of these packages? As I really feel", u"like adding it now."}),
+     kAlternating, kAlternating, kAlternating, kAlternating, kAlternating, kNone, kNone},
 
     // A quote in a column of "| ": Quote Markers Only takes the bars (two
     // lines in a row, no further "|") as markers. Without it each "|" line

@@ -663,6 +663,13 @@ std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> s
         else if (!sentence && paragraph[i] == paragraph[i + 1] && margin[i] != 0 &&
                  3 * a.length >= 2 * margin[i] && !IsCapital(b.first))
             v = Verdict::Join;
+        // The short tail of a line that reached the margin and had no room for
+        // the tail's first word, before a small letter.
+        else if (!sentence && paragraph[i] == paragraph[i + 1] && margin[i] != 0 && i > 0 &&
+                 paragraph[i - 1] == paragraph[i] && b.first >= u'a' && b.first <= u'z' &&
+                 3 * lines[i - 1].length >= 2 * margin[i] &&
+                 lines[i - 1].length + 1 + a.word > margin[i])
+            v = Verdict::Join;
         else if (a.last == u',' && b.first >= u'a' && b.first <= u'z')
             v = Verdict::Join;
         else if (a.length >= 60 &&
