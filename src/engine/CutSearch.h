@@ -45,6 +45,9 @@ class CleanseCuts
 
     explicit CleanseCuts(bool blankRuns = false) : blankRuns_(blankRuns) {}
     bool CutsBlankRuns() const { return blankRuns_; }
+    // The reflow takes the tab that opens a joined line away with its line
+    // break (the mail options' decisions): no cut between the two.
+    void KeepTabsWithBreaks() { tabsWithBreaks_ = true; }
 
     // A line with text is known to follow the text searched.
     void SetTextFollows(bool follows) { textFollows_ = follows; }
@@ -60,6 +63,7 @@ class CleanseCuts
 
     struct Search {
         bool blankRuns;
+        bool tabsWithBreaks;
         // A line with text follows the place looked at: a run of empty lines
         // that may end the text is not cut (the line breaks that end it go).
         bool textAfter;
@@ -67,6 +71,8 @@ class CleanseCuts
 
         bool At(std::u16string_view p, std::size_t c) const
         {
+            if (tabsWithBreaks && p[c - 1] == LF && p[c] == u'\t')
+                return false;
             return IsTextCut(p, c) ||
                    (blankRuns && textAfter && c >= blankBottom && IsBlankRunCut(p, c));
         }
@@ -87,11 +93,12 @@ class CleanseCuts
             }
             blankBottom = leadingDone_ ? leadingEnd_ + 1 : npos;
         }
-        return {blankRuns_, textFollows_, blankBottom};
+        return {blankRuns_, tabsWithBreaks_, textFollows_, blankBottom};
     }
 
   private:
     bool blankRuns_;
+    bool tabsWithBreaks_ = false;
     bool textFollows_ = false;
     std::size_t leadingEnd_ = 0; // the line breaks that begin the text end here, so far
     bool leadingDone_ = false;   // something else follows them

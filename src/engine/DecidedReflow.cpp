@@ -17,6 +17,7 @@ DecidedReflow::DecidedReflow(const CleanseOptions &options, const DecideRules &r
     // The text's end was trimmed before it came here: a run of empty lines
     // here is followed by text.
     cuts_.SetTextFollows(true);
+    cuts_.KeepTabsWithBreaks();
 }
 
 void DecidedReflow::Take(std::u16string_view piece, const std::vector<std::size_t> &gaps,
@@ -39,13 +40,7 @@ void DecidedReflow::Take(std::u16string_view piece, const std::vector<std::size_
             return;
         const std::size_t top = std::min(limit - 1, text_.size() - 2);
         const std::size_t bottom = std::max<std::size_t>(tried_, 2);
-        std::size_t cut = HighestCut(text_, bottom, top, cuts_.Begin(text_, false));
-        // A join takes away the tab that opens the line joined: no cut between
-        // them.
-        while (cut != npos && cut > bottom && text_[cut - 1] == LF && text_[cut] == u'\t')
-            cut = HighestCut(text_, bottom, cut - 1, cuts_.Begin(text_, false));
-        if (cut != npos && text_[cut - 1] == LF && text_[cut] == u'\t')
-            cut = npos;
+        const std::size_t cut = HighestCut(text_, bottom, top, cuts_.Begin(text_, false));
         tried_ = std::max(tried_, top + 1);
         if (cut == npos)
             return;

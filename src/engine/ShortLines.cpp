@@ -264,7 +264,6 @@ LineRecord LineWalker::EndLine(LevelQueue &levels)
     l.reply = n >= 4 && w[3] == u'-' && IsReplyCode(w);
     l.endsAttribution = l.last == u':' && !l.Long() && EndsAttribution(tail_.data(), tailLength_);
     l.tabs = tabs_;
-    l.indented = tabs_ > 0;
     l.length += (kTabColumns - 1) * tabs_;
     if (l.Long())
         l.columns = false;
@@ -446,8 +445,7 @@ void BreakDecider::Push(const LineRecord &record)
     }
     ++pushed_;
     if (pushed_ >= 3) {
-        At(pushed_ - 2).fragment = IsFragment(pushed_ - 2);
-        At(pushed_ - 2).commentTail = IsCommentTail(pushed_ - 2);
+        At(pushed_ - 2).piece = PieceAt(pushed_ - 2);
     }
     DecideReady();
 }
@@ -492,51 +490,41 @@ void BreakDecider::Settle(Paragraph &p)
         p.margin = longest;
 }
 
-// A fragment of a quoted line: a reply's wrapper pushed the end of a quoted
-// line that had grown too long with its markers onto a line of its own, and
-// lost the markers. It stands between two lines of one level, less quoted
-// than they are, after a full line, short, and going on with the sentence.
-bool BreakDecider::IsFragment(std::size_t i) const
+// A short piece of a line that a wrapper broke, judged once the line after it
+// has come. It follows a full line (its first word did not fit there), its
+// neighbours and it are prose outside kept blocks, and it is:
+// - a fragment: less quoted than the two lines of one level around it (a
+//   reply's wrapper pushed the end of a quoted line onto a line of its own and
+//   lost the markers), or as quoted when it ends no sentence and the line after
+//   it goes on in small letters; not starting with a capital, at most a third
+//   of the width. Both its breaks join.
+// - a comment's tail: between two comment lines of its level, without the
+//   mark, starting small, at most half the width (a script's comment line that
+//   a mail program broke). The break before it joins; a line of code after a
+//   short comment is no tail.
+BreakDecider::Piece BreakDecider::PieceAt(std::size_t i) const
 {
     if (i == 0 || i + 1 >= pushed_ || !rules_.keepShortLines)
-        return false;
+        return Piece::None;
     const Line &before = At(i - 1);
     const Line &line = At(i);
-    const Line &after = At(i + 1);
     const LineRecord &b = before.record;
     const LineRecord &f = line.record;
-    const LineRecord &a = after.record;
-    // Less quoted than the lines around it, or as quoted when the sentence
-    // goes on through it into the next line.
+    const LineRecord &a = At(i + 1).record;
+    if (b.length == 0 || f.length == 0 || a.length == 0 || before.inBlock || line.inBlock ||
+        f.item || f.rule || f.comment || f.tabs > 0 || f.columns)
+        return Piece::None;
+    const std::size_t width = rules_.WidthOf(b.level);
+    if (!IsFull(width, b.length, f.firstWord))
+        return Piece::None;
+    if (b.comment && a.comment && f.level == b.level && a.level == b.level && IsSmall(f.first))
+        return 2 * f.length <= width ? Piece::CommentTail : Piece::None;
     const bool lessQuoted = f.level < b.level;
     const bool orphan = f.level == b.level && !IsSentenceEnd(f.last) && IsSmall(a.first);
-    if (b.length == 0 || f.length == 0 || a.length == 0 || b.level != a.level ||
-        !(lessQuoted || orphan) || before.inBlock || line.inBlock || f.item || f.rule ||
-        f.comment || f.indented || f.columns || a.opensBlock || IsCapital(f.first))
-        return false;
-    const std::size_t width = rules_.WidthOf(b.level);
-    return IsFull(width, b.length, f.firstWord) && 3 * f.length <= width;
-}
-
-// The tail of a comment line that a mail program broke: between two comment
-// lines of a script, after a full one, a line without the comment mark that
-// goes on with the comment's sentence. A line of code there starts a line of
-// its own: the comment before it is short, or it is not a tail.
-bool BreakDecider::IsCommentTail(std::size_t i) const
-{
-    if (i == 0 || i + 1 >= pushed_ || !rules_.keepShortLines)
-        return false;
-    const Line &before = At(i - 1);
-    const Line &line = At(i);
-    const LineRecord &b = before.record;
-    const LineRecord &t = line.record;
-    const LineRecord &a = At(i + 1).record;
-    if (!b.comment || !a.comment || t.length == 0 || b.level != t.level || a.level != t.level ||
-        before.inBlock || line.inBlock || t.comment || t.item || t.rule || t.indented ||
-        t.columns || !IsSmall(t.first))
-        return false;
-    const std::size_t width = rules_.WidthOf(b.level);
-    return IsFull(width, b.length, t.firstWord) && 2 * t.length <= width;
+    return b.level == a.level && (lessQuoted || orphan) && !a.opensBlock && !IsCapital(f.first) &&
+                   3 * f.length <= width
+               ? Piece::Fragment
+               : Piece::None;
 }
 
 Decision BreakDecider::Decide(std::size_t index) const
@@ -557,9 +545,9 @@ Decision BreakDecider::Decide(std::size_t index) const
     if (a.Long() || b.Long())
         return {Reason::LongLine, 0};
     const std::size_t width = rules_.WidthOf(a.level);
-    if (lineA.fragment || lineB.fragment)
+    if (lineA.piece == Piece::Fragment || lineB.piece == Piece::Fragment)
         return {Reason::Fragment, WidthField(rules_.WidthOf(std::max(a.level, b.level)))};
-    if (lineB.commentTail)
+    if (lineB.piece == Piece::CommentTail)
         return {Reason::CommentTail, WidthField(width)};
     if (a.level != b.level)
         return {Reason::QuoteLevel, 0};

@@ -70,8 +70,7 @@ struct LineRecord {
     bool item = false;             // begins a line of its own (list item, table, tag)
     bool rule = false;             // a rule or a banner: a first word of one mark, three or more
     bool comment = false;          // a comment of code or a script ("#", ";;", "//", "#!")
-    bool indented = false;         // indented with a tab
-    std::size_t tabs = 0;          // tabs that open it
+    std::size_t tabs = 0;          // tabs that open it: indented when any
     bool opensBlock = false;       // a signature ("--") or a patch ("diff ", "@@ ")
     bool opensAttribution = false; // its first word is "On" or "In" ("On Mon, 7 Oct ...")
     bool endsAttribution = false;  // its last word is "wrote:", "writes:" or "said:"
@@ -248,11 +247,11 @@ class BreakDecider
     RingQueue<Decision> decided;
 
   private:
+    enum class Piece : std::uint8_t { None, Fragment, CommentTail };
     struct Line {
         LineRecord record;
         bool inBlock = false;
-        bool fragment = false;     // known once the line after it has come
-        bool commentTail = false;  // likewise
+        Piece piece = Piece::None; // known once the line after it has come
         std::size_t paragraph = 0; // its paragraph's number, from the text's first
     };
     struct Paragraph {
@@ -264,8 +263,7 @@ class BreakDecider
     };
     void DecideReady();
     Decision Decide(std::size_t a) const;
-    bool IsFragment(std::size_t i) const;
-    bool IsCommentTail(std::size_t i) const;
+    Piece PieceAt(std::size_t i) const;
     const Paragraph &ParagraphOf(const Line &line) const
     {
         return paragraphs_[line.paragraph - paragraphBase_];

@@ -4,6 +4,7 @@
 // docs/smart-cleansing.md; the comments give the figures that decide.
 
 #include "TestText.h"
+#include "engine/CutSearch.h"
 #include "engine/Pieces.h"
 #include "engine/ShortLines.h"
 #include "engine/TextFilter.h"
@@ -910,6 +911,21 @@ TEST(MailCasesExplained, TagsNameTheRules)
         u"\u23ce[joined: fragment of a rewrapped line] That is why I moved the check to the end "
         u"of the start-up sequence.\u23ce[kept: blank line]\r\n\u23ce[kept: blank line]\r\n"
         u"Right, I will test it.");
+}
+
+// A join under the mail options takes the tab that opens the joined line away
+// with the line break, so the pieces of a streamed text are never cut between
+// them; the plain Cleanse may cut there. (The search looks at "ab" CR LF, then
+// the tab at 4 and "cd".)
+TEST(MailPieces, NoCutBetweenALineBreakAndTheTabAfterIt)
+{
+    const std::u16string text = u"ab\r\n\tcd";
+    engine::CleanseCuts plain;
+    EXPECT_TRUE(plain.Begin(text, false).At(text, 4));
+    engine::CleanseCuts mail;
+    mail.KeepTabsWithBreaks();
+    EXPECT_FALSE(mail.Begin(text, false).At(text, 4));
+    EXPECT_TRUE(mail.Begin(text, false).At(text, 5)); // after the tab
 }
 
 INSTANTIATE_TEST_SUITE_P(Mail, MailCases, testing::ValuesIn(kMailCases),

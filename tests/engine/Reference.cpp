@@ -398,7 +398,6 @@ struct MailLine {
     bool item = false;
     bool rule = false;
     bool comment = false;
-    bool indented = false;
     std::size_t tabs = 0;
     bool opens = false;
     bool opensAttribution = false;
@@ -433,7 +432,6 @@ MailLine ReadLine(const Text &whole, int level, bool columns)
     l.columns = (columns || tab) && !l.isLong;
     l.comment = BeginsComment(FirstWord(rest));
     l.item = !l.comment && BeginsItem(FirstWord(rest));
-    l.indented = l.tabs > 0;
     // A rule or a banner: a first word (its first 65 units) of one mark.
     const Text word = FirstWord(rest).substr(0, 65);
     l.rule = word.size() >= 3 && Text(u"-_=*#~+").find(word[0]) != Text::npos &&
@@ -594,40 +592,32 @@ std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> s
         }
         i = end;
     }
-    // A fragment: a short line, less quoted than the lines around it, which
-    // are of one level, after a full line, not starting with a capital; or
-    // as quoted as they are, when it ends no sentence and the line after it
-    // starts with a small letter.
-    const auto fragment = [&](std::size_t i) {
+    // A short piece of a broken line: after a full line, prose outside kept
+    // blocks, and either a fragment (less quoted than the two lines of one
+    // level around it, or as quoted when it ends no sentence and the next line
+    // starts small; no capital first; at most a third of the width: both its
+    // breaks join) or a comment's tail (between two comment lines of its level,
+    // starting small, at most half the width: the break before it joins).
+    enum class Piece { None, Fragment, CommentTail };
+    const auto piece = [&](std::size_t i) {
         if (i == 0 || i + 1 >= lines.size())
-            return false;
+            return Piece::None;
         const MailLine &b = lines[i - 1];
         const MailLine &f = lines[i];
         const MailLine &a = lines[i + 1];
+        const std::size_t w = widthOf(b.level);
+        if (b.length == 0 || f.length == 0 || a.length == 0 || b.inBlock || f.inBlock || f.item ||
+            f.rule || f.comment || f.tabs > 0 || f.columns || !Full(w, b, f))
+            return Piece::None;
+        const bool small = f.first >= u'a' && f.first <= u'z';
+        if (b.comment && a.comment && f.level == b.level && a.level == b.level && small)
+            return 2 * f.length <= w ? Piece::CommentTail : Piece::None;
         const bool orphan =
             f.level == b.level && !IsSentenceEnd(f.last) && a.first >= u'a' && a.first <= u'z';
-        if (b.length == 0 || f.length == 0 || a.length == 0 || b.level != a.level ||
-            !(f.level < b.level || orphan) || b.inBlock || f.inBlock || f.item || f.rule ||
-            f.comment || f.indented || f.columns || a.opens || IsCapital(f.first))
-            return false;
-        const std::size_t w = widthOf(b.level);
-        return Full(w, b, f) && 3 * f.length <= w;
-    };
-    // A comment line's tail that a mail program broke off: a line without the
-    // mark, between two comment lines of its level, after a full one, starting
-    // with a small letter and at most half the width long.
-    const auto commentTail = [&](std::size_t i) {
-        if (i == 0 || i + 1 >= lines.size())
-            return false;
-        const MailLine &b = lines[i - 1];
-        const MailLine &t = lines[i];
-        const MailLine &a = lines[i + 1];
-        if (!b.comment || !a.comment || t.length == 0 || b.level != t.level || a.level != t.level ||
-            b.inBlock || t.inBlock || t.comment || t.item || t.rule || t.indented || t.columns ||
-            t.first < u'a' || t.first > u'z')
-            return false;
-        const std::size_t w = widthOf(b.level);
-        return Full(w, b, t) && 2 * t.length <= w;
+        return b.level == a.level && (f.level < b.level || orphan) && !a.opens &&
+                       !IsCapital(f.first) && 3 * f.length <= w
+                   ? Piece::Fragment
+                   : Piece::None;
     };
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         const MailLine &a = lines[i];
@@ -637,7 +627,7 @@ std::vector<Verdict> Decide(std::vector<MailLine> lines, std::vector<MailLine> s
         const bool sentence = IsSentenceEnd(a.last);
         if (a.length == 0 || b.length == 0 || a.inBlock || b.opens || a.isLong || b.isLong)
             v = Verdict::Keep;
-        else if (fragment(i) || fragment(i + 1) || commentTail(i + 1))
+        else if (piece(i) == Piece::Fragment || piece(i + 1) != Piece::None)
             v = Verdict::Join;
         else if (a.level != b.level)
             v = Verdict::Keep;
